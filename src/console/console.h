@@ -1,0 +1,11 @@
+// console/console.h — the console: the screen model and the device that shows it.
+#pragma once
+
+#include "console/screen.h"
+
+class Device;
+
+struct Console {
+  Screen model;             // what the user sees; every console operation changes only this
+  Device* device = nullptr; // draws the model and delivers keys; null: no device (unit tests)
+};

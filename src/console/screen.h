@@ -1,0 +1,45 @@
+// console/screen.h — the model of the whole screen: text plane, graphics plane, palette,
+// cursor, window and the flow of printed text. Devices draw it; nothing here draws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// One cell of the text plane: a byte and its colour code (base + 8 reverse + 16 blinking).
+struct Cell {
+  unsigned char byte = ' ';
+  unsigned char colour = 7;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Screen {
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 400;
+
+  std::array<std::array<Cell, kColumns>, kRows> cells{};  // cells[row − 1][column − 1]
+  std::array<uint8_t, kWidth * kHeight> pixels{};         // palette index of (x, y) at y * kWidth + x
+  std::array<uint16_t, 16> palette{};                     // 12-bit colours: green << 8 | red << 4 | blue
+  bool graphics_mode = false;                             // SetGraphicsMode has run
+
+  int window_top = 1;     // text window rows, inclusive
+  int window_bottom = 25;
+  int row = 1;            // where the next character goes
+  int column = 1;
+  bool past_end = false;  // a character was placed in column 80; the next one first moves on
+  int colour = 7;         // current colour code, given to every cell printed
+
+  // The flow: text printed while the cursor stood where the previous flow output left it,
+  // kept for the plain device as CP932 with NUL as a blank and every line end as "\n".
+  std::string flow;
+  bool in_flow = true;
+  int flow_row = 1;
+  int flow_column = 1;
+
+  Cell& At(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
+  const Cell& At(int r, int c) const { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
+  uint8_t& Pixel(int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+  uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+};

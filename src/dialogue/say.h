@@ -1,0 +1,14 @@
+// dialogue/say.h — how the persona speaks: the Indent, whole lines, lines closed with an ending.
+#pragma once
+
+#include "text/sjis_string.h"
+
+struct DialogueState;
+
+// Six NUL bytes, printed in front of every line of the persona.
+const SjisString& Indent();
+void PrintIndent(DialogueState& state);
+// The Indent, the text and a line end.
+void Say(DialogueState& state, const SjisString& text);
+// A random entry of Endings, then the line end.
+void CloseWithEnding(DialogueState& state);

@@ -1,0 +1,29 @@
+// knowledge/knowledge_file.h — the knowledge file: header, name field, appends and reloads.
+#pragma once
+
+#include <string>
+
+#include "text/sjis_string.h"
+
+struct DialogueState;
+
+// The open knowledge file of a run.
+struct KnowledgeFile {
+  std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
+  int fd = -1;                       // read and write by byte position (header, reloads)
+  int append_fd = -1;                // O_APPEND: every append lands at the true end
+};
+
+constexpr int kHeaderBytes = 88;
+constexpr int kTextCapacity = 10241;  // cells of TextBuffer
+constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (bytes 22–88)
+
+// Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
+void OpenKnowledgeFile(DialogueState& state);
+bool IsNewUser(DialogueState& state);
+SjisString ReadUserName(DialogueState& state);
+void WriteUserName(DialogueState& state, const SjisString& name);
+// Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
+bool AppendText(DialogueState& state, const SjisString& lines);
+void ReloadText(DialogueState& state);
+void CloseKnowledgeFile(DialogueState& state);

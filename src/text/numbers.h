@@ -1,0 +1,13 @@
+// text/numbers.h — numbers written as text and read back, texts made of byte codes.
+#pragma once
+
+#include <initializer_list>
+
+#include "text/sjis_string.h"
+
+// A blank or "-" followed by the decimal digits: 0 gives " 0", −3 gives "-3".
+SjisString NumberToText(int n);
+// Reads what NumberToText wrote (and one-digit texts): blanks, an optional "-", digits.
+int TextToNumber(const SjisString& s);
+SjisString BytesToText(std::initializer_list<int> values);
+int FirstCode(const SjisString& s);

@@ -1,0 +1,11 @@
+// title/title_texts.h — the texts of the title screen and the farewell banner.
+#pragma once
+
+#include "text/sjis_string.h"
+
+// The maker's line: each letter followed by a blank, the first of each word full-width (61 bytes).
+const SjisString& PresenterLine();
+// "ＰＯＮＩＲＵＮ.EXE --- Wobblequill v2.81"
+const SjisString& TitleLine();
+// Four blanks and our credit (54 bytes); under the title and under the farewell banner.
+const SjisString& CreditLine();
