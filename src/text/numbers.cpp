@@ -5,7 +5,9 @@
 #include "text/run_stop.h"
 
 SjisString NumberToText(int n) {
-  return SjisString(n >= 0 ? " " + std::to_string(n) : std::to_string(n));
+  std::string text = n >= 0 ? std::string(1, ' ') : std::string();
+  text += std::to_string(n);
+  return SjisString(text);
 }
 
 int TextToNumber(const SjisString& s) {
