@@ -1,0 +1,11 @@
+#include "reasoning/row_draw.h"
+
+#include <cassert>
+
+#include "dialogue/dialogue_state.h"
+#include "text/random.h"
+
+int DrawRow(DialogueState& state, int rows) {
+  assert(rows > 0);
+  return static_cast<int>(RandomFraction(state.Random) * rows);
+}

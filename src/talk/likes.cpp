@@ -1,0 +1,93 @@
+#include "talk/likes.h"
+
+#include "console/line_input.h"
+#include "console/text_plane.h"
+#include "dialogue/dialogue_state.h"
+#include "dialogue/learning.h"
+#include "dialogue/say.h"
+#include "knowledge/sentence_reader.h"
+#include "reasoning/row_draw.h"
+#include "text/literal.h"
+#include "text/numbers.h"
+#include "text/random.h"
+#include "understanding/duplicate_scan.h"
+#include "understanding/input_splitter.h"
+
+namespace {
+
+// The persona's likes mentioned as first or third word of the previous utterance go into
+// column 3 of Matches; MatchCount is their number, at most the table's rows.
+void CollectLikedThings(DialogueState& state) {
+  static const SjisString watashi = Sjis("わたし");
+  static const SjisString ponirun = Sjis("ぽにるん");
+  static const SjisString suki = Sjis("すき");
+  state.MatchCount = 0;
+  state.ReadPos = 0;
+  while (state.ReadPos < state.TextLength) {
+    ReadSentence(state);
+    const SjisString& subject = state.Words[1];
+    const SjisString& object = state.Words[3];
+    const bool liked = !state.InputLine.Empty() && (subject == watashi || subject == ponirun) &&
+                       RightPart(state.Words[2], 4) == suki &&
+                       (object == state.InputWords[1] || object == state.InputWords[3]);
+    if (liked && state.MatchCount < decltype(state.Matches)::kRows) {
+      state.Matches(state.MatchCount, 3) = object;
+      ++state.MatchCount;
+    }
+  }
+}
+
+// "わからない", "わかんない" and the like, as the answer's first or second word.
+bool RefusesToTell(const DialogueState& state, const SjisString& answer) {
+  static const SjisString waka = Sjis("わか");
+  return answer.Empty() || LeftPart(answer, 4) == waka || LeftPart(state.Words[2], 4) == waka;
+}
+
+}  // namespace
+
+void AskAboutLikes(DialogueState& state) {
+  static const SjisString likes_head = Sjis("ぽにるん　すき　");
+  static const SjisString separator = Sjis("　");
+  static const SjisString what_is = Sjis("　は　なに　ですか？");
+  static const SjisString prompt = Sjis("＞");
+  static const SjisString refused = Sjis("あなた　おしえてくれない　それ　ですか～？");
+  static const SjisString verb_is = Sjis("は");
+  static const SjisString is_between = Sjis("　は　");
+  static const SjisString learned = Sjis("ほい、おぼえたよ～ん。");
+  static const SjisString known = Sjis("わたし　知ってる　そんなこと～");
+
+  // Drawn at every turn, so that a seed gives the same conversation whatever is skipped.
+  const double r = RandomFraction(state.Random);
+  if (!(r < 0.4 && state.SentenceType != FullMatchQuestion)) return;
+
+  CollectLikedThings(state);
+  if (state.MatchCount == 0) return;
+  state.MatchCount = DrawRow(state, state.MatchCount);
+  const SjisString liked = state.Matches(state.MatchCount, 3);
+
+  PrintIndent(state);
+  PrintText(state.Console, likes_head + liked + separator);
+  CloseWithEnding(state);
+  Say(state, liked + what_is);
+
+  PrintIndent(state);
+  state.InputLine = ReadLine(state.Console, prompt);
+  SplitWords(state);
+  state.InputLine = state.Words[1];
+  const SjisString answer = state.InputLine;
+  if (RefusesToTell(state, answer)) {
+    Say(state, refused);
+    return;
+  }
+
+  state.InputWords[1] = liked;
+  state.InputWords[2] = verb_is;
+  state.InputWords[3] = answer;
+  ScanForDuplicate(state, 1);
+  if (state.MatchFlag == 0) {
+    Say(state, known);
+    return;
+  }
+  state.InputLine = liked + is_between + answer + BytesToText({13, 10});
+  StoreAndSay(state, SjisString(state.InputLine), learned);
+}

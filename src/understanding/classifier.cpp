@@ -1,0 +1,163 @@
+#include "understanding/classifier.h"
+
+#include "dialogue/dialogue_state.h"
+#include "dialogue/say.h"
+#include "reasoning/chaining.h"
+#include "talk/interjections.h"
+#include "text/literal.h"
+#include "text/numbers.h"
+#include "text/width.h"
+#include "understanding/duplicate_scan.h"
+#include "understanding/input_splitter.h"
+
+namespace {
+
+const SjisString& Asterisk() {
+  static const SjisString text = Sjis("＊");
+  return text;
+}
+
+// Whether the last two bytes are the full-width question mark.
+bool EndsInQuestionMark(const SjisString& word) {
+  static const SjisString mark = Sjis("？");
+  return RightPart(word, 2) == mark;
+}
+
+bool IsQuestionWord(const SjisString& four_bytes) {
+  static const SjisString words[] = {Sjis("いつ"), Sjis("どこ"), Sjis("だれ"), Sjis("なに"),
+                                     Sjis("なぜ"), Sjis("どう"), Sjis("なん")};
+  for (const SjisString& word : words) {
+    if (four_bytes == word) return true;
+  }
+  return false;
+}
+
+// Replaces every question word in QueryWords(slot) by "＊", scanning at every byte; a hit
+// (or a typed "＊") also turns Words(slot) into "＊". The scan end is the length at entry.
+void MarkSlot(DialogueState& state, int slot) {
+  SjisString& query = state.QueryWords[slot];
+  const int length = ByteLength(query);
+  int j = 1;
+  while (j <= length) {
+    const SjisString four = MiddlePart(query, j, 4);
+    if (IsQuestionWord(four)) {
+      query = LeftPart(query, j - 1) + Asterisk() + MiddlePart(query, j + 4, ByteLength(query));
+      state.Words[slot] = Asterisk();
+      j += 2;
+    } else if (LeftPart(four, 2) == Asterisk()) {
+      state.Words[slot] = Asterisk();
+      j += 2;
+    } else {
+      j += 1;
+    }
+  }
+}
+
+// A question word in the verb slot must stand in a phrase ending in "する", which is cut off.
+void CheckVerbPhrase(DialogueState& state) {
+  static const SjisString suru = Sjis("する");
+  static const SjisString hint = Sjis("動詞疑問詞句の語尾には「する」をつけてねー！");
+  if (state.Words[2] != Asterisk()) return;
+  SjisString& query = state.QueryWords[2];
+  if (RightPart(query, 4) != suru) {
+    Say(state, hint);
+    state.NotUnderstood = -1;
+  } else {
+    query = LeftPart(query, ByteLength(query) - 4);
+  }
+}
+
+void Seed(DialogueState& state, const SjisString& key, int side) {
+  state.ChainKey = key;
+  state.ChainSide = side;
+  SeedChain(state);
+}
+
+bool IsFarewell(const SjisString& w1) {
+  static const SjisString baibai = Sjis("ばいば");
+  static const SjisString sayona = Sjis("さよな");
+  static const SjisString bye = Sjis("BYE");
+  const SjisString head = LeftPart(w1, 6);
+  return head == baibai || head == sayona || LeftPart(UpperCase(ToHalfWidth(w1)), 3) == bye;
+}
+
+// "おぼえて" and the separator behind it are cut off; the rest is stored unless known.
+void TakeRememberCommand(DialogueState& state) {
+  state.LearnRequest = -1;
+  state.InputLine =
+      MiddlePart(state.InputLine, 11, ByteLength(state.InputLine)) + BytesToText({13, 10});
+  ScanForDuplicate(state, 2);
+}
+
+}  // namespace
+
+void MarkQuestionWords(DialogueState& state) {
+  for (int i = 1; i <= 5; ++i) state.QueryWords[i] = state.Words[i];
+  if (!EndsInQuestionMark(state.Words[4])) return;
+  for (int slot = 1; slot <= 3; ++slot) {
+    MarkSlot(state, slot);
+    if (slot == 2) CheckVerbPhrase(state);
+  }
+}
+
+void ClassifyUtterance(DialogueState& state) {
+  static const SjisString help = Sjis("?");
+  static const SjisString grammar = Sjis("文法？");
+  static const SjisString remember = Sjis("おぼえて");
+  static const SjisString deshouka = Sjis("でしょうか？");
+
+  SplitWords(state);
+  MarkQuestionWords(state);
+  for (int i = 1; i <= 5; ++i) state.InputWords[i] = state.Words[i];
+
+  // SeedChain uses WordCount as scratch, so the words and their count are taken here.
+  const SjisString w1 = state.Words[1], w2 = state.Words[2], w3 = state.Words[3],
+                   w4 = state.Words[4], w5 = state.Words[5];
+  const int count = state.WordCount;
+  const bool asks = w1 == Asterisk() || w2 == Asterisk() || w3 == Asterisk();
+
+  if (IsFarewell(w1)) {
+    state.Farewell = -1;
+  } else if (ToHalfWidth(w1) == help) {
+    state.HelpRequest = -1;
+  } else if (w1 == grammar) {
+    state.HelpRequest = 1;
+  } else if (w1 == remember && count >= 4) {
+    TakeRememberCommand(state);
+  } else if (asks && w4 == deshouka && count == 4) {
+    state.WantsAnswer = -1;
+    state.SentenceType = FullMatchQuestion;
+  } else if (asks && EndsInQuestionMark(w4) && count == 4) {
+    state.WantsAnswer = -1;
+    state.SentenceType = GeneralQuestion;
+    if (w1 != Asterisk()) {
+      Seed(state, w1, 2);
+    } else if (w3 != Asterisk()) {
+      Seed(state, w3, 0);
+    }
+  } else if (EndsInQuestionMark(w5) && count == 5) {
+    state.WantsAnswer = -1;
+    state.SentenceType = ReasonQuestion;
+    Seed(state, w2, 2);
+    Seed(state, w4, 0);
+  } else if (EndsInQuestionMark(w4) && count == 4) {
+    state.WantsAnswer = -1;
+    state.SentenceType = TruthQuestion;
+    Seed(state, w1, 2);
+    Seed(state, w3, 0);
+  } else if (count >= 3) {
+    state.WantsAnswer = -1;
+    state.SentenceType = PlainStatement;
+    Seed(state, w1, 2);
+    Seed(state, w3, 0);
+  } else if (w1.Empty()) {
+    state.EmptyInput = -1;
+  } else {
+    FindInterjection(state);
+    if (state.MatchCount > 0) {
+      state.InterjectionPending = -1;
+    } else {
+      state.NotUnderstood = -1;
+    }
+  }
+}
