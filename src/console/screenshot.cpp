@@ -1,0 +1,28 @@
+#include "console/screenshot.h"
+
+#include <iostream>
+
+#include "platform/font.h"
+#include "platform/png_writer.h"
+#include "platform/renderer.h"
+
+namespace {
+
+bool WriteScreenshot(const Screen& screen, const std::string& path, std::string& error) {
+  return WritePng(RenderScreen(screen, SystemFont(), BlinkPhase::Shown), path, error);
+}
+
+}  // namespace
+
+bool SaveScreenshot(const Screen& screen, const std::string& path) {
+  std::string error;
+  return WriteScreenshot(screen, path, error);
+}
+
+void SaveRequestedScreenshot(Console& console) {
+  if (console.screenshot_path.empty()) return;
+  std::string error;
+  if (!WriteScreenshot(console.model, console.screenshot_path, error)) {
+    std::cerr << "ponirun: " << error << "\n";
+  }
+}
