@@ -33,10 +33,15 @@ struct Screen {
 
   // The flow: text printed while the cursor stood where the previous flow output left it,
   // kept for the plain device as CP932 with NUL as a blank and every line end as "\n".
+  // Output counts as flow while CursorRow/CursorColumn equal flow_row/flow_column.
   std::string flow;
-  bool in_flow = true;
   int flow_row = 1;
   int flow_column = 1;
+
+  // The line editor's caret, for devices that show one while a line is typed.
+  bool caret_visible = false;
+  int caret_row = 1;
+  int caret_column = 1;
 
   Cell& At(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
   const Cell& At(int r, int c) const { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
