@@ -18,6 +18,8 @@ constexpr int kHeaderBytes = 88;
 constexpr int kTextCapacity = 10241;  // cells of TextBuffer
 constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (bytes 22–88)
 
+// Whether the file can serve as a knowledge file; the reason when not (checked before start-up).
+std::string CheckKnowledgeFile(const std::string& path);
 // Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
 void OpenKnowledgeFile(DialogueState& state);
 bool IsNewUser(DialogueState& state);

@@ -1,0 +1,58 @@
+#include "console/bell_and_pause.h"
+#include "console/text_plane.h"
+#include "dialogue/dialogue_loop.h"
+#include "dialogue/dialogue_state.h"
+#include "dialogue/learning.h"
+#include "dialogue/say.h"
+#include "reasoning/answer_composer.h"
+#include "talk/interjections.h"
+#include "talk/reply_lists.h"
+#include "text/literal.h"
+
+namespace {
+
+void SayRandomReply(DialogueState& state, const Table<SjisString, 10>& list) {
+  PrintIndent(state);
+  PrintTextLine(state.Console, PickReply(state, list));
+}
+
+void LearnCommand(DialogueState& state) {
+  if (state.MatchFlag != 0) {
+    StoreAndSay(state, state.InputLine, Sjis("ほいほい、わたし　おぼえた　それぇ～"));
+  } else {
+    Say(state, Sjis("わたし　すでに知ってる　そんなこと～"));
+  }
+}
+
+void ReplyNotUnderstood(DialogueState& state) {
+  if (state.PrevNotUnderstood != 0) {
+    SayRandomReply(state, state.ScoldReplies);
+  } else {
+    Say(state, Sjis("わたし　わかんない　それ。　ぽにるん語でしゃべってよ～"));
+  }
+  SoundBell(state.Console);
+}
+
+}  // namespace
+
+bool DispatchTurn(DialogueState& state) {
+  if (state.WantsAnswer != 0) {
+    ComposeAnswer(state);
+  } else if (state.Farewell != 0) {
+    SayFarewell(state);
+    return false;
+  } else if (state.HelpRequest == -1) {
+    ShowHelp(state);
+  } else if (state.HelpRequest == 1) {
+    ShowGrammar(state);
+  } else if (state.LearnRequest != 0) {
+    LearnCommand(state);
+  } else if (state.InterjectionPending != 0) {
+    ReplyToInterjection(state);
+  } else if (state.EmptyInput != 0) {
+    SayRandomReply(state, state.IdleReplies);
+  } else if (state.NotUnderstood != 0) {
+    ReplyNotUnderstood(state);
+  }
+  return true;
+}

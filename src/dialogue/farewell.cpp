@@ -1,0 +1,26 @@
+#include "console/bell_and_pause.h"
+#include "console/screenshot.h"
+#include "console/text_plane.h"
+#include "dialogue/dialogue_loop.h"
+#include "dialogue/dialogue_state.h"
+#include "dialogue/say.h"
+#include "knowledge/knowledge_file.h"
+#include "text/literal.h"
+#include "title/title_texts.h"
+
+void SayFarewell(DialogueState& state) {
+  Console& console = state.Console;
+  Say(state, Sjis("ほな、さいなら～"));
+  SoundBell(console);
+  PauseSeconds(console, 1);
+  SaveRequestedScreenshot(console);
+  ResetTextWindow(console);
+  ClearScreen(console);
+  CloseKnowledgeFile(state);
+  SetColour(console, 3);
+  PrintText(console, Sjis("ＰＯＮＩＲＵＮ.EXE "));
+  SetColour(console, 7);
+  PrintTextLine(console, Sjis("Wobblequill v2.81"));
+  PrintTextLine(console, CreditLine());
+  Show(console);
+}

@@ -1,0 +1,44 @@
+#include "console/line_input.h"
+#include "dialogue/dialogue_loop.h"
+#include "dialogue/dialogue_state.h"
+#include "dialogue/say.h"
+#include "dialogue/status_mark.h"
+#include "talk/likes.h"
+#include "text/literal.h"
+#include "understanding/classifier.h"
+#include "understanding/pronoun_swap.h"
+
+namespace {
+
+// The previous turn's flags become the memory of this one; every turn flag starts at 0.
+void ResetTurn(DialogueState& state) {
+  state.PrevNotUnderstood = state.NotUnderstood;
+  state.PrevSentenceType = state.SentenceType;
+  state.NotUnderstood = 0;
+  state.WantsAnswer = 0;
+  state.LearnRequest = 0;
+  state.SentenceType = 0;
+  state.Farewell = 0;
+  state.ChainDepth = 0;
+  state.HelpRequest = 0;
+  state.InterjectionPending = 0;
+  state.EmptyInput = 0;
+  // Only columns 0 to 256 are emptied; the rest keep what earlier turns wrote.
+  for (int row = 0; row <= 5; ++row) {
+    for (int column = 0; column <= 256; ++column) state.ChainTable(row, column) = SjisString();
+  }
+}
+
+}  // namespace
+
+bool RunTurn(DialogueState& state) {
+  AskAboutLikes(state);
+  EraseStatusMark(state);
+  PrintIndent(state);
+  state.InputLine = ReadLine(state.Console, Sjis("＞"));
+  SwapPronouns(state);
+  ShowStatusMark(state, Sjis("【思考中‥‥】"));
+  ResetTurn(state);
+  ClassifyUtterance(state);
+  return DispatchTurn(state);
+}

@@ -1,0 +1,94 @@
+#include "platform/command_line.h"
+
+#include <charconv>
+
+namespace {
+
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, failure] = std::from_chars(text.data(), end, value);
+  if (text.empty() || failure != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: ponirun [OPTION]...\n"
+         "Talk with ponirun, who learns what you teach it into its knowledge file.\n"
+         "\n"
+         "  --plain             plain mode: the dialogue as text on stdin and stdout\n"
+         "                      (also the default when stdin or stdout is not a terminal)\n"
+         "  --window            show the 640x400 screen in a desktop window\n"
+         "  --scale N           the window's integer scale factor (default 2)\n"
+         "  --file PATH         the knowledge file (default PONIRUN.DTA in this directory)\n"
+         "  --seed N            seed the random choices with N (-32768..32767) instead of the clock\n"
+         "  --encoding ENC      plain mode's encoding: utf-8 (default) or cp932\n"
+         "  --screenshot FILE   write the screen as a PNG picture right before the farewell\n"
+         "  --help              show this help and exit\n"
+         "  --version           show the version and exit\n";
+}
+
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+  RunOptions options;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= arguments.size()) {
+        error = "option " + option + " needs a value";
+        return std::nullopt;
+      }
+      return arguments[++i];
+    };
+    if (option == "--plain") {
+      options.front = RunOptions::Front::Plain;
+    } else if (option == "--window") {
+      options.front = RunOptions::Front::Window;
+    } else if (option == "--help") {
+      options.help = true;
+    } else if (option == "--version") {
+      options.version = true;
+    } else if (option == "--file" || option == "--screenshot") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      if (text->empty()) {
+        error = "option " + option + " needs a path";
+        return std::nullopt;
+      }
+      (option == "--file" ? options.file : options.screenshot) = *text;
+    } else if (option == "--seed") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      options.seed = WholeNumber(*text, -32768, 32767);
+      if (!options.seed) {
+        error = "--seed needs a whole number from -32768 to 32767, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else if (option == "--scale") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      auto scale = WholeNumber(*text, 1, 16);
+      if (!scale) {
+        error = "--scale needs a whole number from 1 to 16, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.scale = *scale;
+    } else if (option == "--encoding") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      if (*text == "utf-8" || *text == "UTF-8") {
+        options.encoding = StreamEncoding::Utf8;
+      } else if (*text == "cp932" || *text == "CP932") {
+        options.encoding = StreamEncoding::Cp932;
+      } else {
+        error = "--encoding is utf-8 or cp932, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option '" + option + "' (try --help)";
+      return std::nullopt;
+    }
+  }
+  return options;
+}

@@ -1,0 +1,23 @@
+#include "understanding/input_splitter.h"
+
+#include <string>
+
+#include "dialogue/dialogue_state.h"
+
+void SplitWords(DialogueState& state) {
+  std::string word[6];
+  state.WordCount = 1;
+  const std::string_view line = state.InputLine.View();
+  // The separator test is made at every byte, also the second byte of a character.
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (i + 1 < line.size() && static_cast<unsigned char>(line[i]) == 0x81 &&
+        static_cast<unsigned char>(line[i + 1]) == 0x40) {
+      ++state.WordCount;
+      ++i;
+    } else {
+      word[state.WordCount] += line[i];
+    }
+    if (state.WordCount > 5) break;
+  }
+  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString(word[i]);
+}

@@ -1,0 +1,48 @@
+#include "understanding/pronoun_swap.h"
+
+#include <array>
+#include <vector>
+
+#include "dialogue/dialogue_state.h"
+#include "text/literal.h"
+
+namespace {
+
+// One row of the pronoun table: the words looked for and what replaces them.
+struct PronounRow {
+  std::vector<SjisString> words;
+  SjisString replacement;
+};
+
+// In the order in which the rows are tried at each position.
+const std::vector<PronounRow>& PronounTable() {
+  static const std::vector<PronounRow> rows = {
+      {{Sjis("わたし"), Sjis("あたし")}, Sjis("あなた")},
+      {{Sjis("ぼく"), Sjis("ボク"), Sjis("おれ"), Sjis("オレ")}, Sjis("あなた")},
+      {{Sjis("私"), Sjis("僕"), Sjis("俺")}, Sjis("あなた")},
+      {{Sjis("あなた"), Sjis("あんた"), Sjis("おまえ")}, Sjis("わたし")},
+      {{Sjis("きみ")}, Sjis("わたし")},
+      {{Sjis("君")}, Sjis("わたし")},
+  };
+  return rows;
+}
+
+}  // namespace
+
+void SwapPronouns(DialogueState& state) {
+  SjisString& line = state.InputLine;
+  // The end of the scan is fixed before it starts; a grown line is not scanned further.
+  const int last = ByteLength(line) - 1;
+  for (int i = 1; i <= last; ++i) {
+    for (const PronounRow& row : PronounTable()) {
+      const int n = ByteLength(row.words.front());
+      const SjisString here = MiddlePart(line, i, n);
+      bool hit = false;
+      for (const SjisString& word : row.words) hit = hit || here == word;
+      if (hit) {
+        line = LeftPart(line, i - 1) + row.replacement + RightPart(line, ByteLength(line) - i - n + 1);
+        break;
+      }
+    }
+  }
+}
