@@ -1,0 +1,370 @@
+// The screen in an SDL2 window: the rendered 640 × 400 picture scaled by a whole factor, keys
+// from SDL's keyboard and text input, the bell as a beep.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <deque>
+#include <iostream>
+#include <vector>
+
+#include "console/screenshot.h"
+#include "platform/charset.h"
+#include "platform/devices.h"
+#include "platform/font.h"
+#include "platform/renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Each half of the blinking cycle.
+constexpr std::chrono::milliseconds kBlinkPhase{500};
+// The longest sleep in one wait for events, so a closed window is noticed soon.
+constexpr int kLongestWaitMs = 100;
+
+// The bell: about 0.1 s of a 2 kHz tone; silent where no audio device opens.
+class Beeper {
+ public:
+  Beeper() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) return;
+    const int count = kRate / 10;
+    tone_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      // A short fade at both ends keeps the tone from clicking.
+      const double fade = std::min({1.0, i / 240.0, (count - i) / 240.0});
+      tone_[static_cast<size_t>(i)] =
+          static_cast<int16_t>(9000.0 * fade * std::sin(2.0 * M_PI * 2000.0 * i / kRate));
+    }
+    SDL_PauseAudioDevice(device_, 0);
+  }
+  ~Beeper() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  Beeper(const Beeper&) = delete;
+  Beeper& operator=(const Beeper&) = delete;
+
+  void Beep() {
+    if (device_ == 0 || SDL_GetQueuedAudioSize(device_) > 0) return;
+    SDL_QueueAudio(device_, tone_.data(), static_cast<Uint32>(tone_.size() * sizeof(int16_t)));
+  }
+
+ private:
+  static constexpr int kRate = 48000;
+  SDL_AudioDeviceID device_ = 0;
+  std::vector<int16_t> tone_;
+};
+
+// The keys that edit a line; everything else that types goes through text input.
+std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
+  const bool ctrl = key.mod & KMOD_CTRL;
+  if (ctrl && key.sym == SDLK_u) return Key::Kind::ClearLine;
+  if (ctrl && (key.sym == SDLK_c || key.sym == SDLK_d)) return Key::Kind::EndOfInput;
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Kind::Enter;
+    case SDLK_BACKSPACE:
+      return Key::Kind::Backspace;
+    case SDLK_DELETE:
+      return Key::Kind::Delete;
+    case SDLK_LEFT:
+      return Key::Kind::Left;
+    case SDLK_RIGHT:
+      return Key::Kind::Right;
+    case SDLK_HOME:
+      return Key::Kind::Home;
+    case SDLK_END:
+      return Key::Kind::End;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Keys that deliver nothing by themselves: modifiers, and those whose characters come as text.
+bool IsSilentKey(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_MODE:
+      return true;
+    default:
+      break;
+  }
+  const bool types = key.sym >= 0x20 && key.sym < 0x7F && !(key.mod & (KMOD_CTRL | KMOD_ALT));
+  const bool keypad_types = key.sym >= SDLK_KP_DIVIDE && key.sym <= SDLK_KP_PERIOD;
+  return types || keypad_types;
+}
+
+std::string ScreenshotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "ponirun-%Y%m%d-%H%M%S.png", &local);
+  return name;
+}
+
+class WindowDevice : public Device {
+ public:
+  WindowDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : window_(window), renderer_(renderer), texture_(texture), start_(Clock::now()) {
+    SDL_StartTextInput();
+  }
+  ~WindowDevice() override {
+    SDL_StopTextInput();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    beeper_.reset();
+    SDL_Quit();
+    for (const std::string& message : messages_) std::cerr << "ponirun: " << message << "\n";
+  }
+  WindowDevice(const WindowDevice&) = delete;
+  WindowDevice& operator=(const WindowDevice&) = delete;
+
+  void Show(Screen& screen) override {
+    TakeEvents(screen);
+    Redraw(screen);
+  }
+
+  Key NextKey(Screen& screen) override {
+    Wait(screen, std::nullopt, true);
+    if (keys_.empty()) return Key{Key::Kind::EndOfInput, {}};
+    Key key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  bool WaitForKey(Screen& screen, Deadline deadline) override {
+    Wait(screen, deadline, true);
+    return !keys_.empty();
+  }
+
+  void DiscardPendingKeys() override {
+    SDL_PumpEvents();
+    keys_.clear();
+    // Keys typed before are gone; a closed window stays closed.
+    if (closed_) keys_.push_back(Key{Key::Kind::EndOfInput, {}});
+  }
+
+  void Bell() override {
+    if (!beeper_) beeper_.emplace();
+    beeper_->Beep();
+  }
+
+  void Pace(Screen& screen, std::chrono::milliseconds pause) override {
+    Wait(screen, Clock::now() + pause, false);
+  }
+
+  bool DeliversLines() const override { return false; }
+
+ private:
+  BlinkPhase PhaseAt(Clock::time_point t) const {
+    return ((t - start_) / kBlinkPhase) % 2 == 0 ? BlinkPhase::Shown : BlinkPhase::Hidden;
+  }
+
+  Clock::time_point NextPhaseChange(Clock::time_point t) const {
+    return start_ + ((t - start_) / kBlinkPhase + 1) * kBlinkPhase;
+  }
+
+  // Handles events until a key is waiting (when `until_key`) or `until` has passed, drawing
+  // meanwhile so blinking text keeps blinking.
+  void Wait(Screen& screen, std::optional<Deadline> until, bool until_key) {
+    for (;;) {
+      TakeEvents(screen);
+      Redraw(screen);
+      if (until_key && !keys_.empty()) return;
+      const auto now = Clock::now();
+      if (until && now >= *until) return;
+      auto wake = NextPhaseChange(now);
+      if (until) wake = std::min(wake, *until);
+      const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+      const int timeout = static_cast<int>(std::clamp<long long>(ms, 1, kLongestWaitMs));
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, timeout)) Handle(event, screen);
+    }
+  }
+
+  void TakeEvents(Screen& screen) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, screen);
+  }
+
+  void Handle(const SDL_Event& event, Screen& screen) {
+    switch (event.type) {
+      case SDL_QUIT:
+        Close();
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) Close();
+        stale_ = true;
+        break;
+      case SDL_TEXTEDITING:
+        composition_ = event.edit.text;
+        stale_ = true;
+        break;
+      case SDL_TEXTINPUT:
+        composition_.clear();
+        stale_ = true;
+        TakeText(event.text.text);
+        break;
+      case SDL_KEYDOWN:
+        TakeKeyDown(event.key.keysym, screen);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Close() {
+    if (!closed_) keys_.push_back(Key{Key::Kind::EndOfInput, {}});
+    closed_ = true;
+  }
+
+  // Committed text, character by character; one without a CP932 form rings and is dropped.
+  void TakeText(std::string_view utf8) {
+    std::string cp932;
+    for (size_t at = 0; at < utf8.size();) {
+      size_t next = at + 1;
+      while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
+      if (auto converted = Utf8ToCp932(utf8.substr(at, next - at))) {
+        cp932 += *converted;
+      } else {
+        Bell();
+      }
+      at = next;
+    }
+    if (!cp932.empty()) keys_.push_back(Key{Key::Kind::Text, SjisString(cp932)});
+  }
+
+  void TakeKeyDown(const SDL_Keysym& key, const Screen& screen) {
+    if (key.sym == SDLK_F12) {
+      const std::string name = ScreenshotName();
+      messages_.push_back(SaveScreenshot(screen, name) ? "screenshot saved to " + name
+                                                       : "cannot write the screenshot " + name);
+      return;
+    }
+    // While the input method composes, the editing keys are its own.
+    if (!composition_.empty() || IsSilentKey(key)) return;
+    if (const auto kind = EditingKey(key)) {
+      keys_.push_back(Key{*kind, {}});
+    } else {
+      keys_.push_back(Key{Key::Kind::Other, {}});
+    }
+  }
+
+  // The picture as it stands now: the screen in the current blinking phase, the caret and the
+  // text being composed.
+  RgbImage Picture(const Screen& screen) const {
+    const BlinkPhase phase = PhaseAt(Clock::now());
+    RgbImage image = RenderScreen(screen, SystemFont(), phase);
+    if (!screen.caret_visible) return image;
+    if (!composition_.empty()) {
+      DrawComposition(image, SystemFont(), screen.caret_row, screen.caret_column, composition_);
+    } else if (phase == BlinkPhase::Shown) {
+      const int left = 8 * (screen.caret_column - 1);
+      const int top = 16 * (screen.caret_row - 1);
+      for (int y = top + 14; y < top + 16; ++y) {
+        for (int x = left; x < left + 8; ++x) image.Set(x, y, TextColour(7));
+      }
+    }
+    return image;
+  }
+
+  // The largest whole factor that fits the window, centred; a window smaller than the screen
+  // gets the screen shrunk with its aspect kept.
+  SDL_Rect Placement() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const int whole = std::min(width / Screen::kWidth, height / Screen::kHeight);
+    int w = Screen::kWidth * whole;
+    int h = Screen::kHeight * whole;
+    if (whole < 1) {
+      const double fit = std::min(static_cast<double>(width) / Screen::kWidth,
+                                  static_cast<double>(height) / Screen::kHeight);
+      w = std::max(1, static_cast<int>(Screen::kWidth * fit));
+      h = std::max(1, static_cast<int>(Screen::kHeight * fit));
+    }
+    return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+  }
+
+  void Redraw(const Screen& screen) {
+    RgbImage image = Picture(screen);
+    if (!stale_ && image.bytes == shown_.bytes) return;
+    shown_ = std::move(image);
+    stale_ = false;
+    SDL_UpdateTexture(texture_, nullptr, shown_.bytes.data(), RgbImage::kWidth * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect place = Placement();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    SDL_RenderPresent(renderer_);
+    // The input method's candidates appear next to the caret.
+    const int factor = std::max(1, place.w / Screen::kWidth);
+    SDL_Rect caret{place.x + 8 * (screen.caret_column - 1) * factor,
+                   place.y + 16 * (screen.caret_row - 1) * factor, 8 * factor, 16 * factor};
+    SDL_SetTextInputRect(&caret);
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  std::optional<Beeper> beeper_;       // opened at the first bell
+  Clock::time_point start_;            // the blinking cycle counts from here
+  std::deque<Key> keys_;               // keys taken from SDL, not yet delivered
+  std::string composition_;            // UTF-8 text the input method is composing, not yet typed
+  bool closed_ = false;                // the window was closed: the end of input
+  bool stale_ = true;                  // the window needs drawing even if the picture is unchanged
+  RgbImage shown_;                     // the picture last presented
+  std::vector<std::string> messages_;  // said on stderr once the window is gone
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
+  if (scale < 1) {
+    error = "the window's scale must be a whole number of 1 or more";
+    return nullptr;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_Window* window =
+      SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       Screen::kWidth * scale, Screen::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                   Screen::kWidth, Screen::kHeight)
+               : nullptr;
+  if (!texture) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<WindowDevice>(window, renderer, texture);
+}
