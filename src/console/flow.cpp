@@ -1,0 +1,29 @@
+#include "console/flow.h"
+
+#include "console/cursor_walk.h"
+
+bool AtFlowPosition(const Screen& screen) {
+  return EffectiveRow(screen) == screen.flow_row && EffectiveColumn(screen) == screen.flow_column;
+}
+
+void PinFlowToCursor(Screen& screen) {
+  screen.flow_row = EffectiveRow(screen);
+  screen.flow_column = EffectiveColumn(screen);
+}
+
+void AppendToFlow(Screen& screen, std::string_view character) {
+  switch (EffectOf(character)) {
+    case CharacterEffect::LineEnd:
+      screen.flow += '\n';
+      break;
+    case CharacterEffect::Bell:
+      break;
+    case CharacterEffect::Shown:
+      if (character == std::string_view("\0", 1)) {
+        screen.flow += ' ';
+      } else {
+        screen.flow += character;
+      }
+      break;
+  }
+}

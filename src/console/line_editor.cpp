@@ -1,0 +1,242 @@
+#include "console/line_editor.h"
+
+#include <algorithm>
+#include <compare>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/bell_and_pause.h"
+#include "console/cursor_walk.h"
+#include "console/flow.h"
+#include "console/text_plane.h"
+#include "platform/device.h"
+#include "text/run_stop.h"
+
+namespace {
+
+constexpr size_t kMaxLineBytes = 255;
+
+// A cell of the echo, counted from the row where the echo starts (line 0).
+struct EchoCell {
+  int line = 0;
+  int column = 1;
+  friend auto operator<=>(const EchoCell&, const EchoCell&) = default;
+};
+
+// Where the characters of a line go when they are printed from the echo's start.
+struct EchoLayout {
+  std::vector<EchoCell> carets;  // the caret's cell in front of each character, then at the end
+  std::vector<std::pair<EchoCell, unsigned char>> fills;  // every filled cell and its byte
+  EchoCell end;                  // the cursor after the whole line
+  bool end_past_end = false;
+};
+
+EchoLayout LayOut(const std::vector<std::string>& characters, int start_column, bool start_past_end) {
+  EchoLayout layout;
+  int line = 0;
+  int column = start_column;
+  bool past_end = start_past_end;
+  const auto where_next = [&] { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; };
+  for (const std::string& character : characters) {
+    switch (EffectOf(character)) {
+      case CharacterEffect::LineEnd:
+        layout.carets.push_back(where_next());
+        ++line;
+        column = 1;
+        past_end = false;
+        break;
+      case CharacterEffect::Bell:
+        layout.carets.push_back(where_next());
+        break;
+      case CharacterEffect::Shown: {
+        const int width = static_cast<int>(character.size());
+        if (NeedsMoveOn(column, past_end, width)) {
+          ++line;
+          column = 1;
+          past_end = false;
+        }
+        layout.carets.push_back({line, column});
+        for (int i = 0; i < width; ++i) {
+          layout.fills.push_back({{line, column + i}, static_cast<unsigned char>(character[static_cast<size_t>(i)])});
+        }
+        MovePast(column, past_end, width);
+        break;
+      }
+    }
+  }
+  layout.carets.push_back(where_next());
+  layout.end = {line, column};
+  layout.end_past_end = past_end;
+  return layout;
+}
+
+// Typing and editing one line on a device that delivers single keys. The echo is laid out
+// afresh after every key, so insertions and deletions in the middle rewrap what follows.
+class LineEditor {
+ public:
+  explicit LineEditor(Console& console)
+      : console_(console),
+        screen_(console.model),
+        start_row_(screen_.row),
+        start_column_(screen_.column),
+        start_past_end_(screen_.past_end),
+        in_flow_(AtFlowPosition(screen_)) {}
+
+  SjisString Run() {
+    Redraw();
+    for (;;) {
+      const Key key = console_.device->NextKey(screen_);
+      switch (key.kind) {
+        case Key::Kind::Text:
+          Insert(key.text.View());
+          break;
+        case Key::Kind::Backspace:
+          if (caret_ > 0) Erase(--caret_);
+          break;
+        case Key::Kind::Delete:
+          if (caret_ < characters_.size()) Erase(caret_);
+          break;
+        case Key::Kind::Left:
+          if (caret_ > 0) --caret_;
+          break;
+        case Key::Kind::Right:
+          if (caret_ < characters_.size()) ++caret_;
+          break;
+        case Key::Kind::Home:
+          caret_ = 0;
+          break;
+        case Key::Kind::End:
+          caret_ = characters_.size();
+          break;
+        case Key::Kind::ClearLine:
+          characters_.clear();
+          caret_ = 0;
+          bytes_ = 0;
+          break;
+        case Key::Kind::Enter:
+          return Finish();
+        case Key::Kind::EndOfInput:
+          Finish();
+          throw InputEnded{};
+        case Key::Kind::Line:
+        case Key::Kind::RefusedLine:
+        case Key::Kind::Other:
+          continue;
+      }
+      Redraw();
+    }
+  }
+
+ private:
+  void Insert(std::string_view text) {
+    if (bytes_ + text.size() > kMaxLineBytes) {
+      SoundBell(console_);
+      return;
+    }
+    for (const std::string_view character : SplitCharacters(text)) {
+      characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++), std::string(character));
+    }
+    bytes_ += text.size();
+  }
+
+  void Erase(size_t index) {
+    bytes_ -= characters_[index].size();
+    characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+
+  void Put(const EchoCell& cell, unsigned char byte) {
+    const int row = start_row_ + cell.line;
+    if (row < screen_.window_top || row > screen_.window_bottom) return;
+    screen_.At(row, cell.column) = Cell{byte, static_cast<unsigned char>(screen_.colour)};
+  }
+
+  // Draws the echo and the caret; the window scrolls until the caret's row is inside it, and
+  // cells the echo no longer covers become blank.
+  void Redraw() {
+    layout_ = LayOut(characters_, start_column_, start_past_end_);
+    for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0; --over) {
+      ScrollWindow(screen_);
+      --start_row_;
+    }
+    std::set<EchoCell> covered;
+    for (const auto& [cell, byte] : layout_.fills) {
+      Put(cell, byte);
+      covered.insert(cell);
+    }
+    for (const EchoCell& cell : covered_) {
+      if (!covered.contains(cell)) Put(cell, ' ');
+    }
+    covered_ = std::move(covered);
+    const EchoCell caret = layout_.carets[caret_];
+    screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
+    screen_.caret_column = caret.column;
+    screen_.caret_visible = true;
+    Show(console_);
+  }
+
+  // The cursor goes behind the echo, as if the line had been printed, then one line end.
+  SjisString Finish() {
+    std::string line;
+    for (const std::string& character : characters_) {
+      line += character;
+      if (in_flow_) AppendToFlow(screen_, character);
+    }
+    // Only a one-row window can have scrolled the echo's last row away (its pending move
+    // was made in advance); the row it left is blank, so the line end below looks the same.
+    screen_.row = std::max(start_row_ + layout_.end.line, screen_.window_top);
+    screen_.column = layout_.end.column;
+    screen_.past_end = layout_.end_past_end;
+    if (in_flow_) PinFlowToCursor(screen_);
+    screen_.caret_visible = false;
+    MakeLineEnd(console_);
+    Show(console_);
+    return SjisString(line);
+  }
+
+  Console& console_;
+  Screen& screen_;
+  int start_row_;  // the echo's first row; moves up when the window scrolls
+  int start_column_;
+  bool start_past_end_;
+  bool in_flow_;  // the echo continues the flow
+  std::vector<std::string> characters_;  // the line, one whole character each
+  size_t caret_ = 0;                     // characters in front of the caret
+  size_t bytes_ = 0;
+  EchoLayout layout_;
+  std::set<EchoCell> covered_;  // cells the echo fills now
+};
+
+// A line from a stream device, echoed as it came.
+std::optional<SjisString> TakeLine(Console& console) {
+  Show(console);
+  for (;;) {
+    const Key key = console.device->NextKey(console.model);
+    switch (key.kind) {
+      case Key::Kind::Line:
+        PrintText(console, key.text);
+        MakeLineEnd(console);
+        return key.text;
+      case Key::Kind::RefusedLine:
+        MakeLineEnd(console);
+        return std::nullopt;
+      case Key::Kind::EndOfInput:
+        MakeLineEnd(console);
+        throw InputEnded{};
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<SjisString> EditLine(Console& console) {
+  if (!console.device) {
+    MakeLineEnd(console);
+    throw InputEnded{};
+  }
+  if (console.device->DeliversLines()) return TakeLine(console);
+  return LineEditor(console).Run();
+}

@@ -1,0 +1,66 @@
+// The plain device: whole lines from a stream, the flow of the dialogue to a stream. Pauses
+// do not wait and the bell is silent, so a run over files is quick and repeatable.
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "console/cursor_walk.h"
+#include "platform/charset.h"
+#include "platform/devices.h"
+
+namespace {
+
+constexpr size_t kMaxLineBytes = 255;
+
+// The longest run of whole characters from the start of `line` within the line limit.
+std::string CutToLimit(const std::string& line) {
+  size_t kept = 0;
+  for (const std::string_view character : SplitCharacters(line)) {
+    if (kept + character.size() > kMaxLineBytes) break;
+    kept += character.size();
+  }
+  return line.substr(0, kept);
+}
+
+class PlainDevice : public Device {
+ public:
+  PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding)
+      : in_(in), out_(out), encoding_(encoding) {}
+
+  void Show(Screen& screen) override {
+    if (screen.flow.empty()) return;
+    out_ << (encoding_ == StreamEncoding::Utf8 ? Cp932ToUtf8(screen.flow) : screen.flow);
+    out_.flush();
+    screen.flow.clear();
+  }
+
+  Key NextKey(Screen& screen) override {
+    Show(screen);
+    std::string line;
+    if (!std::getline(in_, line)) return Key{Key::Kind::EndOfInput, {}};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (encoding_ == StreamEncoding::Utf8) {
+      auto converted = Utf8ToCp932(line);
+      if (!converted) return Key{Key::Kind::RefusedLine, {}};
+      line = std::move(*converted);
+    }
+    return Key{Key::Kind::Line, SjisString(CutToLimit(line))};
+  }
+
+  bool WaitForKey(Screen&, Deadline) override { return false; }
+  void DiscardPendingKeys() override {}
+  void Bell() override {}
+  void Pace(Screen&, std::chrono::milliseconds) override {}
+  bool DeliversLines() const override { return true; }
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+  StreamEncoding encoding_;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding) {
+  return std::make_unique<PlainDevice>(in, out, encoding);
+}
