@@ -1,0 +1,106 @@
+// tests/support/scripted_device.h — a Device for unit tests that plays back a script of keys.
+//
+// Two kinds, as the real devices come:
+//
+//   ScriptedDevice lines(ScriptedDevice::Delivery::Lines);  // like the plain device
+//   lines.TypeLine("たろう");        // a Key::Line (UTF-8 here, CP932 in the key)
+//   lines.RefuseLine();              // a Key::RefusedLine
+//
+//   ScriptedDevice keys(ScriptedDevice::Delivery::Keys);    // like a keyboard: the line editor runs
+//   keys.Type("たろう");             // one Text key per character
+//   keys.Paste("あいう");            // one Text key holding all of it
+//   keys.Press(Key::Kind::Left);     // any single key
+//   keys.TypeLine("はい");           // Type, then Enter (Lines: one Key::Line)
+//
+//   Console console;
+//   console.device = &lines;
+//
+// When the script has run out, NextKey gives EndOfInput (so ReadLine throws InputEnded).
+// What the device saw: `bells`, `shows`, `discards`, `waits` (deadlines of WaitForKey),
+// `paced` (total of Pace), `carets` (row, column of the caret at every Show while the line
+// editor shows one), and `transcript`: the flow of every Show, CP932, collected and
+// cleared from the model just as the plain device writes it out (Transcript() gives UTF-8).
+// WaitForKey says a key is waiting when the script has one left, on a key device only: a
+// stream device never ends a pause. DiscardPendingKeys only counts: the script holds keys
+// still to come, not keys typed before.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/cursor_walk.h"
+#include "platform/charset.h"
+#include "platform/device.h"
+#include "text/literal.h"
+
+class ScriptedDevice : public Device {
+ public:
+  enum class Delivery { Keys, Lines };
+
+  explicit ScriptedDevice(Delivery delivery = Delivery::Lines) : delivery_(delivery) {}
+
+  // --- the script ---
+  ScriptedDevice& Press(Key::Kind kind) { return Add(Key{kind, {}}); }
+  ScriptedDevice& Add(Key key) {
+    script_.push_back(std::move(key));
+    return *this;
+  }
+  // One Text key per character of a UTF-8 text.
+  ScriptedDevice& Type(std::string_view utf8) {
+    const SjisString text = Sjis(utf8);
+    for (const std::string_view character : SplitCharacters(text.View())) {
+      Add(Key{Key::Kind::Text, SjisString(character)});
+    }
+    return *this;
+  }
+  // One Text key holding the whole UTF-8 text, as a paste or an input method delivers it.
+  ScriptedDevice& Paste(std::string_view utf8) { return Add(Key{Key::Kind::Text, Sjis(utf8)}); }
+  // A whole line: a Key::Line on a line device, the characters and Enter on a key device.
+  ScriptedDevice& TypeLine(std::string_view utf8) {
+    if (delivery_ == Delivery::Lines) return Add(Key{Key::Kind::Line, Sjis(utf8)});
+    return Type(utf8).Press(Key::Kind::Enter);
+  }
+  ScriptedDevice& RefuseLine() { return Press(Key::Kind::RefusedLine); }
+  bool ScriptDone() const { return script_.empty(); }
+
+  // --- what the device saw ---
+  int bells = 0;
+  int shows = 0;
+  int discards = 0;
+  std::vector<Deadline> waits;
+  std::chrono::milliseconds paced{0};
+  std::vector<std::pair<int, int>> carets;
+  std::string transcript;  // CP932
+  std::string Transcript() const { return Cp932ToUtf8(transcript); }
+
+  // --- Device ---
+  void Show(Screen& screen) override {
+    ++shows;
+    if (screen.caret_visible) carets.emplace_back(screen.caret_row, screen.caret_column);
+    transcript += screen.flow;
+    screen.flow.clear();
+  }
+  Key NextKey(Screen& screen) override {
+    Show(screen);
+    if (script_.empty()) return Key{Key::Kind::EndOfInput, {}};
+    Key key = std::move(script_.front());
+    script_.pop_front();
+    return key;
+  }
+  bool WaitForKey(Screen&, Deadline deadline) override {
+    waits.push_back(deadline);
+    return delivery_ == Delivery::Keys && !script_.empty();
+  }
+  void DiscardPendingKeys() override { ++discards; }
+  void Bell() override { ++bells; }
+  void Pace(Screen&, std::chrono::milliseconds pause) override { paced += pause; }
+  bool DeliversLines() const override { return delivery_ == Delivery::Lines; }
+
+ private:
+  Delivery delivery_;
+  std::deque<Key> script_;
+};
