@@ -48,6 +48,14 @@ if [ -f "$case_dir/expected_tail.dta" ]; then
   tail -c "$size" "$work/PONIRUN.DTA" | cmp - "$case_dir/expected_tail.dta" && echo "same" ||
     failed=1
 fi
+if [ -f "$case_dir/stderr_contains" ]; then
+  echo "== stderr_contains"
+  while IFS= read -r want || [ -n "$want" ]; do
+    [ -n "$want" ] || continue
+    want=${want//@FILE@/$work/PONIRUN.DTA}
+    grep -qF -- "$want" "$work/stderr" && echo "found: $want" || { echo "missing: $want"; failed=1; }
+  done < "$case_dir/stderr_contains"
+fi
 if [ -s "$work/stderr" ]; then
   echo "== stderr"
   cat "$work/stderr"

@@ -66,11 +66,12 @@ std::string Trimmed(std::string text) {
   return text.substr(start);
 }
 
-// Control bytes are shown as \xNN so that NULs and stray CRs are visible in a failure report.
+// Control bytes other than LF are shown as \xNN, so that NULs and stray CRs are visible in a
+// failure report.
 std::string Visible(const std::string& bytes) {
   std::string shown;
   for (unsigned char c : bytes) {
-    if (c < 0x20 || c == 0x7F) {
+    if ((c < 0x20 && c != '\n') || c == 0x7F) {
       char code[8];
       std::snprintf(code, sizeof code, "\\x%02X", c);
       shown += code;
