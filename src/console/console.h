@@ -8,7 +8,7 @@ class Device;
 #include <string>
 
 struct Console {
-  Screen model;             // what the user sees; every console operation changes only this
-  Device* device = nullptr; // draws the model and delivers keys; null: no device (unit tests)
+  Screen model;                 // what the user sees; every console operation changes only this
+  Device* device = nullptr;     // draws the model and delivers keys; null: no device (unit tests)
   std::string screenshot_path;  // --screenshot: PNG written right before the farewell clears
 };

@@ -20,10 +20,11 @@ const SjisString& LineEnd() {
 // each pair is built in InputLine and appended in one piece.
 void StoreNameSentences(DialogueState& state) {
   const SjisString& name = state.UserName;
-  state.InputLine = name + Sjis("　は　あなた") + LineEnd() + Sjis("あなた　は　") + name + LineEnd();
+  state.InputLine =
+      name + Sjis("　は　あなた") + LineEnd() + Sjis("あなた　は　") + name + LineEnd();
   AppendText(state, state.InputLine);
-  state.InputLine = Sjis("☆") + name + Sjis("　は　あなたの名前") + LineEnd() + Sjis("あなたの名前　は　☆") +
-                    name + LineEnd();
+  state.InputLine = Sjis("☆") + name + Sjis("　は　あなたの名前") + LineEnd() +
+                    Sjis("あなたの名前　は　☆") + name + LineEnd();
   AppendText(state, state.InputLine);
 }
 

@@ -18,4 +18,6 @@ void Say(DialogueState& state, const SjisString& text) {
   PrintTextLine(state.Console, text);
 }
 
-void CloseWithEnding(DialogueState& state) { PrintTextLine(state.Console, PickReply(state, state.Endings)); }
+void CloseWithEnding(DialogueState& state) {
+  PrintTextLine(state.Console, PickReply(state, state.Endings));
+}

@@ -20,7 +20,9 @@ constexpr int kLengthOffset = 20;  // byte 21: the name length
 constexpr int kNameOffset = 21;    // bytes 22–41: the name field, 22–23 the new-user marker
 constexpr unsigned char kNewUserMarker[2] = {0x82, 0x77};  // "Ｘ"
 
-[[noreturn]] void StopOnSystemError(const char* where) { StopRun(FatalCause::SystemFailure, where, std::strerror(errno)); }
+[[noreturn]] void StopOnSystemError(const char* where) {
+  StopRun(FatalCause::SystemFailure, where, std::strerror(errno));
+}
 
 long FileLength(int fd, const char* where) {
   struct stat info {};
@@ -33,7 +35,8 @@ std::string ReadAt(int fd, long offset, size_t count, const char* where) {
   std::string bytes(count, '\0');
   size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(fd, bytes.data() + done, count - done, offset + static_cast<long>(done));
+    const ssize_t got =
+        pread(fd, bytes.data() + done, count - done, offset + static_cast<long>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       StopOnSystemError(where);
@@ -47,7 +50,8 @@ std::string ReadAt(int fd, long offset, size_t count, const char* where) {
 void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<long>(done));
+    const ssize_t put =
+        pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<long>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       StopOnSystemError(where);
@@ -69,7 +73,8 @@ std::string FreshFile() {
 std::string_view CutAtCharacter(std::string_view name, size_t limit) {
   size_t end = 0;
   for (size_t i = 0; i < name.size();) {
-    const size_t width = IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
+    const size_t width =
+        IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size() ? 2 : 1;
     if (i + width > limit) break;
     i += width;
     end = i;
@@ -123,7 +128,8 @@ void OpenKnowledgeFile(DialogueState& state) {
   file.append_fd = open(file.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (file.append_fd < 0) StopOnSystemError("OpenKnowledgeFile");
   FileLock lock(file.append_fd);
-  if (FileLength(file.fd, "OpenKnowledgeFile") == 0) WriteAt(file.fd, 0, FreshFile(), "OpenKnowledgeFile");
+  if (FileLength(file.fd, "OpenKnowledgeFile") == 0)
+    WriteAt(file.fd, 0, FreshFile(), "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -133,7 +139,8 @@ bool IsNewUser(DialogueState& state) {
 }
 
 SjisString ReadUserName(DialogueState& state) {
-  const auto length = static_cast<unsigned char>(ReadAt(state.File.fd, kLengthOffset, 1, "ReadUserName")[0]);
+  const auto length =
+      static_cast<unsigned char>(ReadAt(state.File.fd, kLengthOffset, 1, "ReadUserName")[0]);
   const std::string field = ReadAt(state.File.fd, kNameOffset, 20, "ReadUserName");
   return SjisString(std::string_view(field).substr(0, length < 20 ? length : 20));
 }
@@ -141,7 +148,8 @@ SjisString ReadUserName(DialogueState& state) {
 void WriteUserName(DialogueState& state, const SjisString& name) {
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
-  WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())), "WriteUserName");
+  WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
+          "WriteUserName");
   if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
 }
 
@@ -172,15 +180,18 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
-  const std::string text = ReadAt(state.File.fd, kHeaderBytes, static_cast<size_t>(text_length), "ReloadText");
+  const std::string text =
+      ReadAt(state.File.fd, kHeaderBytes, static_cast<size_t>(text_length), "ReloadText");
   if (text_length > kTextCapacity) {
     // Written elsewhere: load the whole lines that fit.
     const size_t last_line_end = std::string_view(text).substr(0, kTextCapacity).rfind("\r\n");
-    text_length = last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
-    std::cerr << "ponirun: " << state.File.path << ": the text area is longer than " << kTextCapacity
-              << " bytes; only its first " << text_length << " bytes are used\n";
+    text_length =
+        last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
+    std::cerr << "ponirun: " << state.File.path << ": the text area is longer than "
+              << kTextCapacity << " bytes; only its first " << text_length << " bytes are used\n";
   }
-  for (long i = 0; i < text_length; ++i) state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
+  for (long i = 0; i < text_length; ++i)
+    state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
   state.TextLength = static_cast<int>(text_length);
 }
 

@@ -53,8 +53,8 @@ void BuildNamePairs(DialogueState& state) {
     if (next_line >= state.TextLength) break;
     ReadSentence(state);
     const bool pair = state.Words[2] == Is() && state.Words[1] == state.InputWords[3] &&
-                      state.Words[3] == state.InputWords[1] && !StartsWith(state.Words[1], Star()) &&
-                      !StartsWith(state.Words[3], Star());
+                      state.Words[3] == state.InputWords[1] &&
+                      !StartsWith(state.Words[1], Star()) && !StartsWith(state.Words[3], Star());
     if (pair) {
       state.NamePairs(pairs, 0) = state.Words[3];
       state.NamePairs(pairs, 1) = state.Words[1];

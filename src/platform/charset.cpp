@@ -28,7 +28,8 @@ class Converter {
     size_t src_left = in.size();
     char* dst = out.data();
     size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return std::nullopt;
+    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1))
+      return std::nullopt;
     out.resize(out.size() - dst_left);
     return out;
   }
@@ -115,6 +116,7 @@ std::optional<char32_t> Cp932CharToUnicode(std::string_view character) {
   const size_t n = utf8->size();
   if (p[0] < 0x80) return n == 1 ? std::optional<char32_t>(p[0]) : std::nullopt;
   if ((p[0] & 0xE0) == 0xC0 && n == 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
-  if ((p[0] & 0xF0) == 0xE0 && n == 3) return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+  if ((p[0] & 0xF0) == 0xE0 && n == 3)
+    return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
   return std::nullopt;
 }

@@ -8,7 +8,8 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   int value = 0;
   const char* end = text.data() + text.size();
   auto [stop, failure] = std::from_chars(text.data(), end, value);
-  if (text.empty() || failure != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+  if (text.empty() || failure != std::errc() || stop != end || value < low || value > high)
+    return std::nullopt;
   return value;
 }
 
@@ -23,14 +24,16 @@ const char* UsageText() {
          "  --window            show the 640x400 screen in a desktop window\n"
          "  --scale N           the window's integer scale factor (default 2)\n"
          "  --file PATH         the knowledge file (default PONIRUN.DTA in this directory)\n"
-         "  --seed N            seed the random choices with N (-32768..32767) instead of the clock\n"
+         "  --seed N            seed the random choices with N (-32768..32767) instead of the "
+         "clock\n"
          "  --encoding ENC      plain mode's encoding: utf-8 (default) or cp932\n"
          "  --screenshot FILE   write the screen as a PNG picture right before the farewell\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n";
 }
 
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
+                                           std::string& error) {
   RunOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];

@@ -9,16 +9,17 @@
 
 struct RunOptions {
   enum class Front { Automatic, Plain, Window };
-  Front front = Front::Automatic;       // Automatic: the terminal when stdin and stdout are terminals
-  std::string file = "PONIRUN.DTA";     // the knowledge file
-  std::optional<int> seed;              // in place of the clock seed
+  Front front = Front::Automatic;    // Automatic: the terminal when stdin and stdout are terminals
+  std::string file = "PONIRUN.DTA";  // the knowledge file
+  std::optional<int> seed;           // in place of the clock seed
   StreamEncoding encoding = StreamEncoding::Utf8;
-  int scale = 2;                        // the window's integer scale
-  std::string screenshot;               // PNG written right before the farewell clears the screen
+  int scale = 2;           // the window's integer scale
+  std::string screenshot;  // PNG written right before the farewell clears the screen
   bool help = false;
   bool version = false;
 };
 
 // Parses the arguments after the program name; nullopt with a one-line message in `error`.
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments, std::string& error);
+std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
+                                           std::string& error);
 const char* UsageText();

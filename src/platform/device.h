@@ -12,7 +12,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 // What a device delivers: single keys from a keyboard, or whole lines from a stream.
 struct Key {
   enum class Kind {
-    Text,         // typed or pasted characters, CP932 bytes in `text`
+    Text,  // typed or pasted characters, CP932 bytes in `text`
     Enter,
     Backspace,
     Delete,

@@ -11,8 +11,16 @@ namespace {
 
 // The thirty texts in their one order: ten endings, ten scoldings, ten idle replies.
 constexpr std::array<std::string_view, 30> kReplyTexts = {
-    "でぇーす。", "だよぉ。", "なのぉー。", "どぇーす。", "なんだな、これが。",
-    "ですねぇ。", "だよ～ん。", "でっせー。", "だしーぃ。", "かもねぇー。",
+    "でぇーす。",
+    "だよぉ。",
+    "なのぉー。",
+    "どぇーす。",
+    "なんだな、これが。",
+    "ですねぇ。",
+    "だよ～ん。",
+    "でっせー。",
+    "だしーぃ。",
+    "かもねぇー。",
     "またですかー、ぽにるん語勉強してよー！！",
     "ぽにるん　ちゃんとはなしたい　あなた。",
     "からかわないでー！！　ちゃんとはなしてー！！",
@@ -23,8 +31,16 @@ constexpr std::array<std::string_view, 30> kReplyTexts = {
     "またですかー、もっとぽにるん語を勉強してねー！！",
     "いいかげんに、ぽにるん語の勉強してくらさいよー！！",
     "またですかー、ぽにるん語勉強してちょうだいよー！！",
-    "なーに？", "なんすか？", "聞こえないよぉ！", "はい？", "どしたの？",
-    "なんです？", "生きてますかー？", "やめてくれー！", "？", "なんですかー？",
+    "なーに？",
+    "なんすか？",
+    "聞こえないよぉ！",
+    "はい？",
+    "どしたの？",
+    "なんです？",
+    "生きてますかー？",
+    "やめてくれー！",
+    "？",
+    "なんですかー？",
 };
 
 constexpr std::array<std::string_view, 11> kHelpLines = {
@@ -42,16 +58,11 @@ constexpr std::array<std::string_view, 11> kHelpLines = {
 };
 
 constexpr std::array<std::string_view, 10> kGrammarLines = {
-    "なにー、ぽにるん語文法を教えてくれって？",
-    "じゃあ、７つの基本ルールを教えたげるねー。",
-    "１、文は、主語＋動詞＋述詞で、構成される。",
-    "２、各々の要素の間は全角スペースで区切る。",
-    "３、動詞は活用せずに、終止形のみもちいる。",
-    "４、動詞には、格助詞の「は」もふくまれる。",
-    "５、否定表現は、反義語を用いて表現される。",
-    "６、主語と述詞には「」でくくった文もＯＫ。",
-    "７、上記の名詞節内は半角スペースで区切る。",
-    "もっと詳しい文法はマニュアルでも読んでね～",
+    "なにー、ぽにるん語文法を教えてくれって？",   "じゃあ、７つの基本ルールを教えたげるねー。",
+    "１、文は、主語＋動詞＋述詞で、構成される。", "２、各々の要素の間は全角スペースで区切る。",
+    "３、動詞は活用せずに、終止形のみもちいる。", "４、動詞には、格助詞の「は」もふくまれる。",
+    "５、否定表現は、反義語を用いて表現される。", "６、主語と述詞には「」でくくった文もＯＫ。",
+    "７、上記の名詞節内は半角スペースで区切る。", "もっと詳しい文法はマニュアルでも読んでね～",
 };
 
 template <size_t N>
@@ -63,7 +74,8 @@ void SayAll(DialogueState& state, const std::array<std::string_view, N>& lines) 
 
 void LoadReplyLists(DialogueState& state) {
   Table<SjisString, 10>* lists[] = {&state.Endings, &state.ScoldReplies, &state.IdleReplies};
-  for (size_t i = 0; i < kReplyTexts.size(); ++i) (*lists[i / 10])[static_cast<int>(i % 10)] = Sjis(kReplyTexts[i]);
+  for (size_t i = 0; i < kReplyTexts.size(); ++i)
+    (*lists[i / 10])[static_cast<int>(i % 10)] = Sjis(kReplyTexts[i]);
 }
 
 SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list) {

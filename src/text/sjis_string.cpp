@@ -3,7 +3,8 @@
 #include "text/run_stop.h"
 
 SjisString::SjisString(std::string_view bytes) : bytes_(bytes) {
-  if (bytes_.size() > static_cast<size_t>(kMaxBytes)) StopRun(FatalCause::NoRoomForTexts, "SjisString");
+  if (bytes_.size() > static_cast<size_t>(kMaxBytes))
+    StopRun(FatalCause::NoRoomForTexts, "SjisString");
 }
 
 SjisString operator+(const SjisString& a, const SjisString& b) {
@@ -37,6 +38,10 @@ SjisString MiddlePart(const SjisString& s, int p, int n) {
   return SjisString(s.View().substr(static_cast<size_t>(p - 1), static_cast<size_t>(n)));
 }
 
-bool StartsWith(const SjisString& s, const SjisString& prefix) { return s.View().starts_with(prefix.View()); }
+bool StartsWith(const SjisString& s, const SjisString& prefix) {
+  return s.View().starts_with(prefix.View());
+}
 
-bool EndsWith(const SjisString& s, const SjisString& suffix) { return s.View().ends_with(suffix.View()); }
+bool EndsWith(const SjisString& s, const SjisString& suffix) {
+  return s.View().ends_with(suffix.View());
+}

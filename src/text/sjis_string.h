@@ -31,9 +31,12 @@ int ByteLength(const SjisString& s);
 SjisString LeftPart(const SjisString& s, int n);
 SjisString RightPart(const SjisString& s, int n);
 SjisString MiddlePart(const SjisString& s, int p, int n);
-// Whether s starts with the bytes of prefix (a comparison of LeftPart(s, n) with a text of n bytes).
+// Whether s starts with the bytes of prefix (a comparison of LeftPart(s, n) with a text of n
+// bytes).
 bool StartsWith(const SjisString& s, const SjisString& prefix);
 bool EndsWith(const SjisString& s, const SjisString& suffix);
 
 // Lead bytes of two-byte characters: 0x81–0x9F and 0xE0–0xFC.
-inline bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool IsLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}

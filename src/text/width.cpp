@@ -10,7 +10,7 @@ namespace {
 
 // The width table and the kana reduction, built once from readable texts.
 struct WidthTables {
-  std::array<uint16_t, 256> full_of_half{};          // one-byte character → its full-width pair, 0 if none
+  std::array<uint16_t, 256> full_of_half{};  // one-byte character → its full-width pair, 0 if none
   std::unordered_map<uint16_t, unsigned char> half;  // two-byte character → its half-width byte
 
   void Pair(unsigned char half_byte, uint16_t full) {
@@ -32,24 +32,32 @@ struct WidthTables {
   }
 
   WidthTables() {
-    for (int i = 0; i < 10; ++i) Pair(static_cast<unsigned char>(0x30 + i), static_cast<uint16_t>(0x824F + i));
-    for (int i = 0; i < 26; ++i) Pair(static_cast<unsigned char>(0x41 + i), static_cast<uint16_t>(0x8260 + i));
-    for (int i = 0; i < 26; ++i) Pair(static_cast<unsigned char>(0x61 + i), static_cast<uint16_t>(0x8281 + i));
-    PairAll("。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜",
-            "｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝﾞﾟ", true);
+    for (int i = 0; i < 10; ++i)
+      Pair(static_cast<unsigned char>(0x30 + i), static_cast<uint16_t>(0x824F + i));
+    for (int i = 0; i < 26; ++i)
+      Pair(static_cast<unsigned char>(0x41 + i), static_cast<uint16_t>(0x8260 + i));
+    for (int i = 0; i < 26; ++i)
+      Pair(static_cast<unsigned char>(0x61 + i), static_cast<uint16_t>(0x8281 + i));
+    PairAll(
+        "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘ"
+        "ホマミムメモヤユヨラリルレロワン゛゜",
+        "｡｢｣､･ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝﾞﾟ", true);
     constexpr std::array<std::pair<unsigned char, uint16_t>, 33> kSigns{{
-        {0x20, 0x8140}, {0x21, 0x8149}, {0x22, 0x8168}, {0x23, 0x8194}, {0x24, 0x8190}, {0x25, 0x8193},
-        {0x26, 0x8195}, {0x27, 0x814C}, {0x28, 0x8169}, {0x29, 0x816A}, {0x2A, 0x8196}, {0x2B, 0x817B},
-        {0x2C, 0x8143}, {0x2D, 0x817C}, {0x2E, 0x8144}, {0x2F, 0x815E}, {0x3A, 0x8146}, {0x3B, 0x8147},
-        {0x3C, 0x8171}, {0x3D, 0x8181}, {0x3E, 0x8172}, {0x3F, 0x8148}, {0x40, 0x8197}, {0x5B, 0x816D},
-        {0x5C, 0x818F}, {0x5D, 0x816E}, {0x5E, 0x814F}, {0x5F, 0x8151}, {0x60, 0x814D}, {0x7B, 0x816F},
+        {0x20, 0x8140}, {0x21, 0x8149}, {0x22, 0x8168}, {0x23, 0x8194}, {0x24, 0x8190},
+        {0x25, 0x8193}, {0x26, 0x8195}, {0x27, 0x814C}, {0x28, 0x8169}, {0x29, 0x816A},
+        {0x2A, 0x8196}, {0x2B, 0x817B}, {0x2C, 0x8143}, {0x2D, 0x817C}, {0x2E, 0x8144},
+        {0x2F, 0x815E}, {0x3A, 0x8146}, {0x3B, 0x8147}, {0x3C, 0x8171}, {0x3D, 0x8181},
+        {0x3E, 0x8172}, {0x3F, 0x8148}, {0x40, 0x8197}, {0x5B, 0x816D}, {0x5C, 0x818F},
+        {0x5D, 0x816E}, {0x5E, 0x814F}, {0x5F, 0x8151}, {0x60, 0x814D}, {0x7B, 0x816F},
         {0x7C, 0x8162}, {0x7D, 0x8170}, {0x7E, 0x8160},
     }};
     for (const auto& [b, code] : kSigns) Pair(b, code);
     // Kana reduction, half-width direction only: the voicing marks are dropped.
-    PairAll("ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬねのはばぱひびぴふぶぷへべぺほぼぽまみむめもゃやゅゆょよらりるれろゎわゐゑをん",
-            "ｧｱｨｲｩｳｪｴｫｵｶｶｷｷｸｸｹｹｺｺｻｻｼｼｽｽｾｾｿｿﾀﾀﾁﾁｯﾂﾂﾃﾃﾄﾄﾅﾆﾇﾈﾉﾊﾊﾊﾋﾋﾋﾌﾌﾌﾍﾍﾍﾎﾎﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝ",
-            false);
+    PairAll(
+        "ぁあぃいぅうぇえぉおかがきぎくぐけげこごさざしじすずせぜそぞただちぢっつづてでとどなにぬね"
+        "のはばぱひびぴふぶぷへべぺほぼぽまみむめもゃやゅゆょよらりるれろゎわゐゑをん",
+        "ｧｱｨｲｩｳｪｴｫｵｶｶｷｷｸｸｹｹｺｺｻｻｼｼｽｽｾｾｿｿﾀﾀﾁﾁｯﾂﾂﾃﾃﾄﾄﾅﾆﾇﾈﾉﾊﾊﾊﾋﾋﾋﾌﾌﾌﾍﾍﾍﾎﾎﾎﾏﾐﾑﾒﾓｬﾔｭﾕｮﾖﾗﾘﾙﾚﾛﾜﾜｲｴｦﾝ",
+        false);
     PairAll("ガギグゲゴザジズゼゾダヂヅデドバパビピブプベペボポヮヰヱヴヵヶ",
             "ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾊﾋﾋﾌﾌﾍﾍﾎﾎﾜｲｴｳｶｹ", false);
   }

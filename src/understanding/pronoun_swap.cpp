@@ -40,7 +40,8 @@ void SwapPronouns(DialogueState& state) {
       bool hit = false;
       for (const SjisString& word : row.words) hit = hit || here == word;
       if (hit) {
-        line = LeftPart(line, i - 1) + row.replacement + RightPart(line, ByteLength(line) - i - n + 1);
+        line =
+            LeftPart(line, i - 1) + row.replacement + RightPart(line, ByteLength(line) - i - n + 1);
         break;
       }
     }

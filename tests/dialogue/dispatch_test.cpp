@@ -46,7 +46,8 @@ TEST_F(DispatchTest, RememberCommandStoresANewSentence) {
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");
   EXPECT_TRUE(DispatchTurn(*state_));
   EXPECT_EQ(Said(), "      ほいほい、わたし　おぼえた　それぇ～\n");
-  EXPECT_EQ(ReadBytes(path_).substr(kHeaderBytes), Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n").Bytes());
+  EXPECT_EQ(ReadBytes(path_).substr(kHeaderBytes),
+            Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n").Bytes());
   EXPECT_EQ(state_->TextLength, ByteLength(Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n")));
 }
 
@@ -60,7 +61,8 @@ TEST_F(DispatchTest, RememberCommandForAKnownSentenceStoresNothing) {
 }
 
 TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
-  const std::string full = std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
+  const std::string full =
+      std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
   WriteBytes(path_, full);
   state_->LearnRequest = -1;
   state_->MatchFlag = 3;
@@ -91,7 +93,8 @@ TEST_F(DispatchTest, HelpAndGrammar) {
   DispatchTurn(*state_);
   const std::string help = Said();
   EXPECT_EQ(help.rfind("      なにー、ぽにるん語を教えてくれってー？\n", 0), 0u);
-  EXPECT_NE(help.find("      ぽにるん語の詳しい文法は、”文法？”と聞いてみてね～\n"), std::string::npos);
+  EXPECT_NE(help.find("      ぽにるん語の詳しい文法は、”文法？”と聞いてみてね～\n"),
+            std::string::npos);
   EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), 11);
   state_->Console.model.flow.clear();
   state_->HelpRequest = 1;

@@ -82,21 +82,23 @@ TEST_F(KnowledgeFileTest, ShortFilesAreRefusedUntouched) {
 
 struct NameCase {
   const char* label;
-  std::string name;          // CP932 bytes
-  int length_byte;           // byte 21 afterwards
-  std::string read_back;     // ReadUserName afterwards
-  bool still_new;            // IsNewUser afterwards
+  std::string name;       // CP932 bytes
+  int length_byte;        // byte 21 afterwards
+  std::string read_back;  // ReadUserName afterwards
+  bool still_new;         // IsNewUser afterwards
 };
 
 TEST_F(KnowledgeFileTest, WriteUserNameKeepsTheHeaderWithinItsBytes) {
   const std::string six = Sjis("たろう").Bytes();
   const std::string thirty = Sjis("ぽにるんのおともだちのたろうくんで").Bytes().substr(0, 30);
-  const std::string seventy = Sjis("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも").Bytes();
+  const std::string seventy =
+      Sjis("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも").Bytes();
   const NameCase cases[] = {
       {"six bytes", six, 6, six, false},
       {"empty", "", 0, "", true},
       {"thirty bytes", thirty, 30, thirty.substr(0, 20), false},
-      {"seventy bytes, cut at a whole character within 67", seventy, 66, seventy.substr(0, 20), false},
+      {"seventy bytes, cut at a whole character within 67", seventy, 66, seventy.substr(0, 20),
+       false},
       {"seventy-one bytes, cut at 67", "a" + seventy, 67, ("a" + seventy).substr(0, 20), false},
   };
   for (const auto& c : cases) {
@@ -105,7 +107,9 @@ TEST_F(KnowledgeFileTest, WriteUserNameKeepsTheHeaderWithinItsBytes) {
     const std::string after = Contents();
     ASSERT_EQ(after.size(), static_cast<size_t>(kHeaderBytes)) << c.label;
     EXPECT_EQ(static_cast<unsigned char>(after[20]), c.length_byte) << c.label;
-    EXPECT_EQ(after.substr(21, static_cast<size_t>(c.length_byte)), c.name.substr(0, static_cast<size_t>(c.length_byte))) << c.label;
+    EXPECT_EQ(after.substr(21, static_cast<size_t>(c.length_byte)),
+              c.name.substr(0, static_cast<size_t>(c.length_byte)))
+        << c.label;
     EXPECT_EQ(ReadUserName(*state), SjisString(c.read_back)) << c.label;
     EXPECT_EQ(IsNewUser(*state), c.still_new) << c.label;
   }
@@ -158,7 +162,8 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
   while (text.size() < static_cast<size_t>(kTextCapacity) + 100) text += "abcdefgh\r\n";
   auto state = Open(Header() + text);
   ReloadText(*state);
-  const int expected = static_cast<int>(std::string_view(text).substr(0, kTextCapacity).rfind("\r\n")) + 2;
+  const int expected =
+      static_cast<int>(std::string_view(text).substr(0, kTextCapacity).rfind("\r\n")) + 2;
   EXPECT_EQ(state->TextLength, expected);
   EXPECT_EQ(state->TextBuffer[expected - 1], '\n');
 }

@@ -13,8 +13,8 @@ namespace {
 
 struct ReadCase {
   const char* label;
-  std::string text;                  // CP932 bytes of the knowledge text
-  std::vector<std::string> words;    // Words(1..5) after one ReadSentence, CP932
+  std::string text;                // CP932 bytes of the knowledge text
+  std::vector<std::string> words;  // Words(1..5) after one ReadSentence, CP932
   int word_count;
   int read_pos;
 };
@@ -24,23 +24,42 @@ std::string S(const char* utf8) { return Sjis(utf8).Bytes(); }
 TEST(SentenceReaderTest, ReadsOneLineIntoTheWordSlots) {
   const ReadCase cases[] = {
       {"three words", S("Ａ　は　Ｂ\r\nＣ"), {S("Ａ"), S("は"), S("Ｂ"), "", ""}, 3, 12},
-      {"five words", S("１　２　３　４　５\r\n"), {S("１"), S("２"), S("３"), S("４"), S("５")}, 5, 20},
+      {"five words",
+       S("１　２　３　４　５\r\n"),
+       {S("１"), S("２"), S("３"), S("４"), S("５")},
+       5,
+       20},
       {"leading separator", S("　Ａ\r\n"), {"", S("Ａ"), "", "", ""}, 2, 6},
       {"two separators", S("Ａ　　Ｂ\r\n"), {S("Ａ"), "", S("Ｂ"), "", ""}, 3, 10},
-      {"separator across a character boundary", "\x81\x81\x40x\r\n", {"\x81", "x", "", "", ""}, 2, 6},
+      {"separator across a character boundary",
+       "\x81\x81\x40x\r\n",
+       {"\x81", "x", "", "", ""},
+       2,
+       6},
       {"empty line runs into the next", "\r\nab\r\n", {"\r\nab", "", "", "", ""}, 1, 6},
-      {"trailing separator runs into the next line", S("Ａ　") + "\r\nb\r\n", {S("Ａ"), "\r\nb", "", "", ""}, 2, 9},
-      {"sixth word dropped", S("１　２　３　４　５　６\r\n"), {S("１"), S("２"), S("３"), S("４"), S("５")}, 6, 24},
+      {"trailing separator runs into the next line",
+       S("Ａ　") + "\r\nb\r\n",
+       {S("Ａ"), "\r\nb", "", "", ""},
+       2,
+       9},
+      {"sixth word dropped",
+       S("１　２　３　４　５　６\r\n"),
+       {S("１"), S("２"), S("３"), S("４"), S("５")},
+       6,
+       24},
       {"last line without CR LF ends at the text", "ab", {"ab", "", "", "", ""}, 1, 2},
       {"last line ending in CR only", "ab\r", {"ab", "", "", "", ""}, 1, 3},
   };
   for (const auto& c : cases) {
     auto state = std::make_unique<DialogueState>();
-    for (size_t i = 0; i < c.text.size(); ++i) state->TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(c.text[i]);
+    for (size_t i = 0; i < c.text.size(); ++i)
+      state->TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(c.text[i]);
     state->TextLength = static_cast<int>(c.text.size());
     state->ReadPos = 0;
     ReadSentence(*state);
-    for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(state->Words[slot].Bytes(), c.words[static_cast<size_t>(slot - 1)]) << c.label << " slot " << slot;
+    for (int slot = 1; slot <= 5; ++slot)
+      EXPECT_EQ(state->Words[slot].Bytes(), c.words[static_cast<size_t>(slot - 1)])
+          << c.label << " slot " << slot;
     EXPECT_EQ(state->WordCount, c.word_count) << c.label;
     EXPECT_EQ(state->ReadPos, c.read_pos) << c.label;
   }
@@ -65,11 +84,19 @@ struct PairCase {
 TEST(NamePairsTest, PairsTwoLinesThatSayEachOther) {
   const PairCase cases[] = {
       {"one pair", "Ａ　は　Ｂ\r\nＢ　は　Ａ\r\n", {{"Ａ", "Ｂ"}}},
-      {"a third line is a new candidate", "Ａ　は　Ｂ\r\nＢ　は　Ａ\r\nＢ　は　Ａ\r\n", {{"Ａ", "Ｂ"}}},
-      {"after a failed test the second line is a candidate", "Ａ　は　Ｂ\r\nＣ　は　Ｄ\r\nＤ　は　Ｃ\r\n", {{"Ｃ", "Ｄ"}}},
-      {"registration lines", "たろう　は　あなた\r\nあなた　は　たろう\r\n☆たろう　は　あなたの名前\r\nあなたの名前　は　☆たろう\r\n",
+      {"a third line is a new candidate",
+       "Ａ　は　Ｂ\r\nＢ　は　Ａ\r\nＢ　は　Ａ\r\n",
+       {{"Ａ", "Ｂ"}}},
+      {"after a failed test the second line is a candidate",
+       "Ａ　は　Ｂ\r\nＣ　は　Ｄ\r\nＤ　は　Ｃ\r\n",
+       {{"Ｃ", "Ｄ"}}},
+      {"registration lines",
+       "たろう　は　あなた\r\nあなた　は　たろう\r\n☆たろう　は　あなたの名前\r\nあなたの名前　は　"
+       "☆たろう\r\n",
        {{"たろう", "あなた"}}},
-      {"empty name gives no row", "　は　あなた\r\nあなた　は　\r\n☆　は　あなたの名前\r\nあなたの名前　は　☆\r\n", {}},
+      {"empty name gives no row",
+       "　は　あなた\r\nあなた　は　\r\n☆　は　あなたの名前\r\nあなたの名前　は　☆\r\n",
+       {}},
       {"other verbs never pair", "Ａ　すき　Ｂ\r\nＢ　すき　Ａ\r\n", {}},
       {"a candidate that is the last line ends the build", "Ａ　は　Ｂ\r\n", {}},
       {"empty text", "", {}},

@@ -8,8 +8,8 @@ namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
   std::string error;
-  auto options = ParseCommandLine({"--plain", "--file", "k.dta", "--seed", "-32768", "--encoding", "cp932",
-                                   "--screenshot", "s.png", "--scale", "3"},
+  auto options = ParseCommandLine({"--plain", "--file", "k.dta", "--seed", "-32768", "--encoding",
+                                   "cp932", "--screenshot", "s.png", "--scale", "3"},
                                   error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->front, RunOptions::Front::Plain);
@@ -32,8 +32,8 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
 
 TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "32768"}, {"--seed", "12x"}, {"--seed"},          {"--encoding", "latin1"},
-      {"--bogus"},         {"--scale", "0"},  {"--file", ""},      {"plain"},
+      {"--seed", "32768"}, {"--seed", "12x"}, {"--seed"},     {"--encoding", "latin1"},
+      {"--bogus"},         {"--scale", "0"},  {"--file", ""}, {"plain"},
   };
   for (const auto& arguments : bad) {
     std::string error;
@@ -45,8 +45,8 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--plain", "--window", "--scale", "--file", "--seed", "--encoding", "--screenshot",
-                             "--help", "--version"}) {
+  for (const char* option : {"--plain", "--window", "--scale", "--file", "--seed", "--encoding",
+                             "--screenshot", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -8,7 +8,8 @@ TEST(RandomTest, SplitMixSequenceOfSeedOne) {
   // The first outputs of SplitMix64 from state 1, worked out from its definition.
   RandomSequence random;
   SeedRandom(random, 1);
-  const double expected[] = {0.5665615751722809, 0.7457817572627011, 0.9710027535867962, 0.4443592170557721};
+  const double expected[] = {0.5665615751722809, 0.7457817572627011, 0.9710027535867962,
+                             0.4443592170557721};
   for (double r : expected) EXPECT_DOUBLE_EQ(RandomFraction(random), r);
 }
 

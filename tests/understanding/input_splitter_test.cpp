@@ -30,7 +30,9 @@ TEST(SplitWordsTest, CutsAtTheFullWidthSpace) {
     auto state = std::make_unique<DialogueState>();
     state->InputLine = Sjis(c.line);
     SplitWords(*state);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(state->Words[i], Sjis(c.words[static_cast<size_t>(i - 1)])) << c.line << " word " << i;
+    for (int i = 1; i <= 5; ++i)
+      EXPECT_EQ(state->Words[i], Sjis(c.words[static_cast<size_t>(i - 1)]))
+          << c.line << " word " << i;
     EXPECT_EQ(state->WordCount, c.word_count) << c.line;
   }
 }
