@@ -18,8 +18,9 @@
 // When the script has run out, NextKey gives EndOfInput (so ReadLine throws InputEnded).
 // What the device saw: `bells`, `shows`, `discards`, `waits` (deadlines of WaitForKey),
 // `paced` (total of Pace), `carets` (row, column of the caret at every Show while the line
-// editor shows one), and `transcript`: the flow of every Show, CP932, collected and
-// cleared from the model just as the plain device writes it out (Transcript() gives UTF-8).
+// editor shows one), and `transcript`: the flow, CP932, taken from the model at every Show
+// and before every key, just as the plain device writes it out (Transcript() gives UTF-8;
+// call Show(console) at the end to take what came after the last key).
 // WaitForKey says a key is waiting when the script has one left, on a key device only: a
 // stream device never ends a pause. DiscardPendingKeys only counts: the script holds keys
 // still to come, not keys typed before.
@@ -85,7 +86,8 @@ class ScriptedDevice : public Device {
     screen.flow.clear();
   }
   Key NextKey(Screen& screen) override {
-    Show(screen);
+    transcript += screen.flow;  // written before waiting, as the plain device does
+    screen.flow.clear();
     if (script_.empty()) return Key{Key::Kind::EndOfInput, {}};
     Key key = std::move(script_.front());
     script_.pop_front();
