@@ -8,6 +8,7 @@
 #include "dialogue/dialogue_loop.h"
 #include "support/persona_fixture.h"
 #include "text/numbers.h"
+#include "text/run_stop.h"
 #include "understanding/classifier.h"
 
 namespace {
@@ -280,6 +281,22 @@ TEST_F(AnswerComposerTest, ConfirmedSentenceThatDoesNotFitIsNotStored) {
   EXPECT_EQ(TakeFlow(), Said("ほんと？") + Typed("うん") +
                             Said("わたし　もう　これいじょう　おぼえられない～"));
   EXPECT_EQ(StoredText(), text);
+}
+
+TEST_F(AnswerComposerTest, ListingKeepsToTheRowsOfMatches) {
+  // 600 fitting sentences; the table holds 512 of them and the count says so.
+  std::vector<std::string> knowledge(600, "Ａ　すき　ｂ");
+  Start(knowledge, 1);
+  std::string listing;
+  for (int i = 0; i < 512; ++i) listing += "      " + Cp932("Ａ　すき　ｂ、") + "\n";
+  EXPECT_EQ(Answer("だれ　すき　ｂ　でしょうか？"),
+            listing + SaidWithEnding("５１２個の文　が　一致する　", 5));
+  EXPECT_EQ(state().MatchCount, 512);
+}
+
+TEST_F(AnswerComposerTest, EndOfInputDuringTheConfirmationPassesThrough) {
+  Start(kBird, 1);
+  EXPECT_THROW(Answer("ぽにるん　すき　メロン　だよねぇー"), InputEnded);
 }
 
 }  // namespace
