@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "console/bell_and_pause.h"
+#include "console/line_input.h"
+#include "console/text_plane.h"
+#include "platform/devices.h"
+#include "text/literal.h"
+#include "text/run_stop.h"
+
+namespace {
+
+const SjisString kIndent(std::string(6, '\0'));
+
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// A console on the plain device over string streams.
+struct PlainRun {
+  explicit PlainRun(const std::string& input, StreamEncoding encoding = StreamEncoding::Utf8)
+      : in(input), device(MakePlainDevice(in, out, encoding)) {
+    console.device = device.get();
+  }
+  Key Next() { return device->NextKey(console.model); }
+  void Say(const char* text) {
+    PrintText(console, kIndent);
+    PrintTextLine(console, Sjis(text));
+  }
+  std::istringstream in;
+  std::ostringstream out;
+  std::unique_ptr<Device> device;
+  Console console;
+};
+
+TEST(PlainDevice, LinesFromTheStream) {
+  struct Case {
+    std::string input;
+    Key::Kind kind;
+    std::string line;  // UTF-8
+  };
+  const Case cases[] = {
+      {"たろう\n", Key::Kind::Line, "たろう"},
+      {"abc\r\n", Key::Kind::Line, "abc"},
+      {"a\rb\n", Key::Kind::Line, "a\rb"},
+      {"\n", Key::Kind::Line, ""},
+      {"no line end", Key::Kind::Line, "no line end"},
+      {"\xE3\x80\x9C\n", Key::Kind::Line, "～"},  // U+301C, typed by input methods
+      {"bad \xFF\n", Key::Kind::RefusedLine, ""},
+      {"😀\n", Key::Kind::RefusedLine, ""},
+      {"", Key::Kind::EndOfInput, ""},
+  };
+  for (const Case& c : cases) {
+    PlainRun run(c.input);
+    const Key key = run.Next();
+    EXPECT_EQ(key.kind, c.kind) << c.input;
+    EXPECT_EQ(key.text, Sjis(c.line)) << c.input;
+  }
+}
+
+TEST(PlainDevice, WaveDashBecomesItsCp932Code) {
+  PlainRun run("\xE3\x80\x9C\n");
+  EXPECT_EQ(run.Next().text, SjisString("\x81\x60"));
+}
+
+TEST(PlainDevice, LongLinesAreCutAtTheLastWholeCharacterWithin255Bytes) {
+  struct Case {
+    std::string input;
+    std::string line;
+  };
+  const Case cases[] = {
+      {std::string(255, 'a'), std::string(255, 'a')},
+      {std::string(300, 'a'), std::string(255, 'a')},
+      {Repeat("あ", 128), Repeat("あ", 127)},                    // 256 bytes: 254 kept
+      {"a" + Repeat("あ", 128), "a" + Repeat("あ", 127)},        // 257 bytes: 255 kept
+      {std::string(254, 'a') + "あb", std::string(254, 'a')},  // あ would end at byte 256
+  };
+  for (const Case& c : cases) {
+    PlainRun run(c.input + "\n");
+    EXPECT_EQ(run.Next().text, Sjis(c.line)) << c.input.size();
+  }
+}
+
+TEST(PlainDevice, Cp932StreamsPassBytesAsTheyAre) {
+  PlainRun run("\x82\xa0\xff\r\n" + Repeat("\x82\xa0", 128) + "\n", StreamEncoding::Cp932);
+  EXPECT_EQ(run.Next().text, SjisString("\x82\xa0\xff"));
+  EXPECT_EQ(run.Next().text, SjisString(Repeat("\x82\xa0", 127)));
+  PrintText(run.console, Sjis("あ"));
+  Show(run.console);
+  EXPECT_EQ(run.out.str(), "\x82\xa0");
+}
+
+TEST(PlainDevice, EndOfStreamStaysEnded) {
+  PlainRun run("last");
+  EXPECT_EQ(run.Next().kind, Key::Kind::Line);
+  EXPECT_EQ(run.Next().kind, Key::Kind::EndOfInput);
+  EXPECT_EQ(run.Next().kind, Key::Kind::EndOfInput);
+}
+
+TEST(PlainDevice, ShowWritesTheFlowOnceAndNothingElse) {
+  PlainRun run("");
+  PrintTextLine(run.console, Sjis("あい"));
+  MoveCursor(run.console, 20, 1);
+  PrintText(run.console, Sjis("status"));
+  Show(run.console);
+  Show(run.console);
+  EXPECT_EQ(run.out.str(), "あい\n");
+  EXPECT_TRUE(run.console.model.flow.empty());
+}
+
+TEST(PlainDevice, FlowIsWrittenBeforeWaitingForALine) {
+  PlainRun run("x\n");
+  PrintText(run.console, Sjis("＞"));
+  run.Next();
+  EXPECT_EQ(run.out.str(), "＞");
+}
+
+TEST(PlainDevice, NeitherPausesNorSounds) {
+  PlainRun run("key\n");
+  EXPECT_TRUE(run.device->DeliversLines());
+  const auto before = std::chrono::steady_clock::now();
+  PauseSeconds(run.console, 5);
+  Pace(run.console, std::chrono::milliseconds(2000));
+  SoundBell(run.console);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  EXPECT_EQ(run.Next().text, Sjis("key"));  // the pause took no line
+}
+
+TEST(PlainDevice, TranscriptOfARegistration) {
+  PlainRun run("たろう\n");
+  SetGraphicsMode(run.console);
+  ClearScreen(run.console);
+  SetTextWindow(run.console, 7, 22);
+  run.Say("＞おーい！　ぽにるーん！");
+  run.Say("はじめましてぇー！　わたし　は　ぽにるん　でーす！");
+  run.Say("あなたの名前　は　なん　てーの？");
+  PrintText(run.console, kIndent + Sjis("＞"));
+  EXPECT_EQ(ReadLine(run.console, SjisString()), Sjis("たろう"));
+  Show(run.console);
+  EXPECT_EQ(run.out.str(),
+            "      ＞おーい！　ぽにるーん！\n"
+            "      はじめましてぇー！　わたし　は　ぽにるん　でーす！\n"
+            "      あなたの名前　は　なん　てーの？\n"
+            "      ＞たろう\n");
+}
+
+TEST(PlainDevice, TranscriptOfARefusedLineAndTheEndOfInput) {
+  PlainRun run("a,b\n\xFF\n");
+  PrintText(run.console, kIndent);
+  EXPECT_THROW(ReadLine(run.console, Sjis("＞")), InputEnded);
+  Show(run.console);
+  EXPECT_EQ(run.out.str(),
+            "      ＞a,b\n"
+            "\n"
+            "再入力してください\n"
+            "＞\n"
+            "\n"
+            "再入力してください\n"
+            "＞\n");
+}
+
+}  // namespace
