@@ -1,6 +1,8 @@
 // dialogue/dialogue_state.h — the one record of all state of a run.
 #pragma once
 
+#include <optional>
+
 #include "console/console.h"
 #include "dialogue/table.h"
 #include "knowledge/knowledge_file.h"
@@ -73,4 +75,6 @@ struct DialogueState {
   int HelpRequest = 0;
   int EmptyInput = 0;
   int InterjectionPending = 0;
+
+  Table<std::optional<SjisString>, 6> ClauseMiddles;  // middle parts of clauses seeded in rows
 };

@@ -1,0 +1,163 @@
+#include "reasoning/chaining.h"
+
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue_state.h"
+#include "knowledge/sentence_reader.h"
+#include "text/literal.h"
+#include "text/numbers.h"
+
+namespace {
+
+constexpr int kLastColumn = decltype(DialogueState::ChainTable)::kColumns - 1;
+constexpr int kClearedColumns = 257;  // columns 0 to 256, the ones a turn empties
+
+const SjisString& OpeningBracket() {
+  static const SjisString text = Sjis("「");
+  return text;
+}
+
+bool HoldsClause(const DialogueState& state, int row) {
+  return LeftPart(state.ChainTable(row, 1), 2) == OpeningBracket();
+}
+
+// A part of a clause without its bracket; a part too short to hold one gives nothing.
+SjisString WithoutFirstTwoBytes(const SjisString& part) {
+  const int length = ByteLength(part);
+  return length < 2 ? SjisString() : RightPart(part, length - 2);
+}
+
+SjisString WithoutLastTwoBytes(const SjisString& part) {
+  const int length = ByteLength(part);
+  return length < 2 ? SjisString() : LeftPart(part, length - 2);
+}
+
+// The list of a row: column 1 always, then up to the first empty column.
+std::vector<SjisString> ChainList(const DialogueState& state, int row) {
+  std::vector<SjisString> list{state.ChainTable(row, 1)};
+  for (int column = 2; column <= kLastColumn && !state.ChainTable(row, column).Empty(); ++column) {
+    list.push_back(state.ChainTable(row, column));
+  }
+  return list;
+}
+
+bool InRow(const DialogueState& state, int row, int last_column, const SjisString& word) {
+  for (int column = 1; column <= last_column; ++column) {
+    if (state.ChainTable(row, column) == word) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void SeedChain(DialogueState& state) {
+  // The first key of a turn starts the clause rows afresh.
+  if (state.ChainDepth == 0) {
+    for (int row = 0; row < decltype(state.ClauseMiddles)::kSize; ++row)
+      state.ClauseMiddles[row].reset();
+  }
+  std::string parts[6] = {{}, {}, {}, {}, state.Pattern[4].Bytes(), state.Pattern[5].Bytes()};
+  state.WordCount = 1;
+  for (const char byte : state.ChainKey.Bytes()) {
+    if (byte == ' ') {
+      ++state.WordCount;
+    } else if (state.WordCount <= 5) {  // parts past the fifth have no slot
+      parts[state.WordCount] += byte;
+    }
+  }
+  for (int k = 1; k <= 5; ++k) state.Pattern[k] = SjisString(parts[k]);
+
+  const int row = state.ChainDepth;
+  if (state.WordCount == 1) {
+    state.ChainTable(row, 0) = NumberToText(state.ChainSide);
+    state.ChainTable(row, 1) = state.ChainKey;
+    state.ClauseMiddles[row].reset();
+    state.ChainDepth += 1;
+  } else if (state.WordCount == 3) {
+    state.ChainTable(row, 0) = NumberToText(state.ChainSide);
+    state.ChainTable(row, 1) = state.ChainKey;
+    state.ChainTable(row + 1, 0) = Sjis("2");
+    state.ChainTable(row + 1, 1) = WithoutFirstTwoBytes(state.Pattern[1]);
+    state.ChainTable(row + 2, 0) = Sjis("0");
+    state.ChainTable(row + 2, 1) = WithoutLastTwoBytes(state.Pattern[3]);
+    state.ClauseMiddles[row] = state.Pattern[2];
+    state.ClauseMiddles[row + 1].reset();
+    state.ClauseMiddles[row + 2].reset();
+    state.ChainDepth += 3;
+  } else {
+    state.NotUnderstood = -1;
+  }
+}
+
+void PrepareChains(DialogueState& state) {
+  static const SjisString lone_predicate = Sjis(" 0");
+  if (state.ChainTable(1, 0).Empty() && state.ChainTable(0, 0) == lone_predicate) {
+    for (int column = 0; column < kClearedColumns; ++column) {
+      state.ChainTable(1, column) = state.ChainTable(0, column);
+      state.ChainTable(0, column) = SjisString();
+    }
+    state.ClauseMiddles[1] = state.ClauseMiddles[0];
+    state.ClauseMiddles[0].reset();
+    state.ChainDepth = 2;
+  }
+  for (int row = 0; row < state.ChainDepth; ++row) ExpandChainRow(state, row);
+  CombineClauses(state);
+}
+
+void ExpandChainRow(DialogueState& state, int row) {
+  static const SjisString verb_is = Sjis("は");
+  const int side = TextToNumber(state.ChainTable(row, 0));
+  state.ChainSide = side;
+  int next = 2;
+  for (int j = 1;;) {
+    state.ChainKey = state.ChainTable(row, j);
+    if (state.ChainKey.Empty()) return;
+    state.ReadPos = 0;
+    while (state.ReadPos < state.TextLength) {
+      ReadSentence(state);
+      if (state.Words[2] != verb_is || state.Words[3 - side] != state.ChainKey) continue;
+      const SjisString& candidate = state.Words[side + 1];
+      // A full row takes no more words.
+      if (next > kLastColumn || InRow(state, row, next, candidate)) continue;
+      state.ChainTable(row, next) = candidate;
+      ++next;
+    }
+    ++j;
+    if (j == next) return;
+  }
+}
+
+void CombineClauses(DialogueState& state) {
+  static const SjisString blank = Sjis(" ");
+  static const SjisString closing_bracket = Sjis("」");
+  static const SjisString lone_predicate = Sjis(" 0");
+  for (int row = 0; row <= 3; ++row) {
+    if (!HoldsClause(state, row)) continue;
+    // A seeded clause keeps its own middle part; any other row takes the last key's.
+    const SjisString middle = state.ClauseMiddles[row].value_or(state.Pattern[2]);
+    const std::vector<SjisString> subjects = ChainList(state, row + 1);
+    const std::vector<SjisString> predicates = ChainList(state, row + 2);
+    int out = 1;
+    for (const SjisString& x : subjects) {
+      for (const SjisString& y : predicates) {
+        if (out > kLastColumn) break;
+        state.ChainTable(row, out) =
+            OpeningBracket() + x + blank + middle + blank + y + closing_bracket;
+        ++out;
+      }
+    }
+  }
+  if (!HoldsClause(state, 0)) return;
+  if (state.ChainTable(0, 0) == lone_predicate) {
+    // A clause predicate seeded alone becomes the predicate list, as a lone word does.
+    for (int column = 0; column <= kLastColumn; ++column) {
+      state.ChainTable(1, column) = state.ChainTable(0, column);
+      state.ChainTable(0, column) = SjisString();
+    }
+    return;
+  }
+  for (int column = 0; column < kClearedColumns; ++column) {
+    state.ChainTable(1, column) = state.ChainTable(3, column);
+  }
+}
