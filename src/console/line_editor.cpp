@@ -29,11 +29,12 @@ struct EchoCell {
 struct EchoLayout {
   std::vector<EchoCell> carets;  // the caret's cell in front of each character, then at the end
   std::vector<std::pair<EchoCell, unsigned char>> fills;  // every filled cell and its byte
-  EchoCell end;                  // the cursor after the whole line
+  EchoCell end;                                           // the cursor after the whole line
   bool end_past_end = false;
 };
 
-EchoLayout LayOut(const std::vector<std::string>& characters, int start_column, bool start_past_end) {
+EchoLayout LayOut(const std::vector<std::string>& characters, int start_column,
+                  bool start_past_end) {
   EchoLayout layout;
   int line = 0;
   int column = start_column;
@@ -59,7 +60,8 @@ EchoLayout LayOut(const std::vector<std::string>& characters, int start_column, 
         }
         layout.carets.push_back({line, column});
         for (int i = 0; i < width; ++i) {
-          layout.fills.push_back({{line, column + i}, static_cast<unsigned char>(character[static_cast<size_t>(i)])});
+          layout.fills.push_back(
+              {{line, column + i}, static_cast<unsigned char>(character[static_cast<size_t>(i)])});
         }
         MovePast(column, past_end, width);
         break;
@@ -136,7 +138,8 @@ class LineEditor {
       return;
     }
     for (const std::string_view character : SplitCharacters(text)) {
-      characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++), std::string(character));
+      characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++),
+                         std::string(character));
     }
     bytes_ += text.size();
   }
@@ -156,7 +159,8 @@ class LineEditor {
   // cells the echo no longer covers become blank.
   void Redraw() {
     layout_ = LayOut(characters_, start_column_, start_past_end_);
-    for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0; --over) {
+    for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0;
+         --over) {
       ScrollWindow(screen_);
       --start_row_;
     }
@@ -200,7 +204,7 @@ class LineEditor {
   int start_row_;  // the echo's first row; moves up when the window scrolls
   int start_column_;
   bool start_past_end_;
-  bool in_flow_;  // the echo continues the flow
+  bool in_flow_;                         // the echo continues the flow
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;

@@ -14,7 +14,9 @@ namespace {
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
 
 // The blanks skipped before an item and allowed after it.
-bool IsBlank(std::string_view c) { return c == " " || c == "\t" || c == "\n" || c == kFullWidthSpace; }
+bool IsBlank(std::string_view c) {
+  return c == " " || c == "\t" || c == "\n" || c == kFullWidthSpace;
+}
 
 // The blanks removed from the end of an item without quotes.
 bool IsTrailingBlank(std::string_view c) { return c == " " || c == kFullWidthSpace; }

@@ -10,7 +10,8 @@
 namespace {
 
 void BlankWindow(Screen& s) {
-  for (int r = s.window_top; r <= s.window_bottom; ++r) s.cells[static_cast<size_t>(r - 1)].fill(Cell{});
+  for (int r = s.window_top; r <= s.window_bottom; ++r)
+    s.cells[static_cast<size_t>(r - 1)].fill(Cell{});
 }
 
 void PlaceCursor(Screen& s, int row, int column) {
@@ -44,8 +45,9 @@ void PrintCharacter(Console& console, std::string_view character) {
       const int width = static_cast<int>(character.size());
       if (NeedsMoveOn(s.column, s.past_end, width)) MoveToNextRow(s);
       for (int i = 0; i < width; ++i) {
-        s.At(s.row, s.column + i) = Cell{static_cast<unsigned char>(character[static_cast<size_t>(i)]),
-                                         static_cast<unsigned char>(s.colour)};
+        s.At(s.row, s.column + i) =
+            Cell{static_cast<unsigned char>(character[static_cast<size_t>(i)]),
+                 static_cast<unsigned char>(s.colour)};
       }
       MovePast(s.column, s.past_end, width);
       break;
@@ -111,7 +113,8 @@ void SetColour(Console& console, int colour_code) {
 }
 
 void PrintText(Console& console, const SjisString& text) {
-  for (const std::string_view character : SplitCharacters(text.View())) PrintCharacter(console, character);
+  for (const std::string_view character : SplitCharacters(text.View()))
+    PrintCharacter(console, character);
 }
 
 void PrintTextLine(Console& console, const SjisString& text) {

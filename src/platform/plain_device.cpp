@@ -61,6 +61,7 @@ class PlainDevice : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding) {
+std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out,
+                                        StreamEncoding encoding) {
   return std::make_unique<PlainDevice>(in, out, encoding);
 }

@@ -20,7 +20,8 @@ TEST(FatalError, MessagesOfTheCauses) {
       {{FatalCause::ArgumentOutOfRange, "LeftPart", ""}, "引数が許される範囲ではありません(ERR=5)"},
       {{FatalCause::IndexOutOfRange, "Matches", ""}, "配列の添字が許される範囲にありません(ERR=9)"},
       {{FatalCause::NoRoomForTexts, "SjisString", ""}, "文字領域が足りません(ERR=14)"},
-      {{FatalCause::SystemFailure, "AppendText", "書き込めません: No space left"}, "書き込めません: No space left"},
+      {{FatalCause::SystemFailure, "AppendText", "書き込めません: No space left"},
+       "書き込めません: No space left"},
       {{FatalCause::SystemFailure, "OpenKnowledgeFile", "開けません 😀!"}, "開けません ?!"},
       {{FatalCause::SystemFailure, "OpenKnowledgeFile", "bad \xff byte"}, "bad ? byte"},
   };
@@ -43,7 +44,8 @@ TEST(FatalError, StartsOnANewRowWithoutAnEmptyOne) {
     Console console;
     PrintText(console, SjisString(std::string(static_cast<size_t>(c.printed), 'x')));
     FatalError(console, {FatalCause::ArgumentOutOfRange, "MiddlePart", ""});
-    EXPECT_EQ(RowText(console.model, c.message_row), "引数が許される範囲ではありません(ERR=5)") << c.printed;
+    EXPECT_EQ(RowText(console.model, c.message_row), "引数が許される範囲ではありません(ERR=5)")
+        << c.printed;
   }
 }
 
@@ -56,7 +58,8 @@ TEST(FatalError, DiscardsTypedKeysAndWaitsForOne) {
   EXPECT_EQ(keys.discards, 1);
   EXPECT_FALSE(keys.ScriptDone());  // one key taken, the next one left
   EXPECT_EQ(keys.Transcript(),
-            "配列の添字が許される範囲にありません(ERR=9)\n(stopped in ChainTable)\n何かキーを押してください\n");
+            "配列の添字が許される範囲にありません(ERR=9)\n(stopped in "
+            "ChainTable)\n何かキーを押してください\n");
 }
 
 TEST(FatalError, EndOfInputCountsAsTheKey) {

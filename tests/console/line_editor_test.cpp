@@ -36,24 +36,37 @@ TEST_F(LineEditorTest, EditingKeys) {
     std::string line;
   };
   const Case cases[] = {
-      {"insert in the middle", [](ScriptedDevice& d) { d.Type("ac").Press(Kind::Left).Type("b"); }, "abc"},
+      {"insert in the middle", [](ScriptedDevice& d) { d.Type("ac").Press(Kind::Left).Type("b"); },
+       "abc"},
       {"backspace over a two-byte character",
        [](ScriptedDevice& d) { d.Type("あい").Press(Kind::Backspace).Type("う"); }, "あう"},
-      {"delete at the start", [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Home).Press(Kind::Delete); }, "bc"},
+      {"delete at the start",
+       [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Home).Press(Kind::Delete); }, "bc"},
       {"right after home",
-       [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Home).Press(Kind::Right).Type("x"); }, "axbc"},
+       [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Home).Press(Kind::Right).Type("x"); },
+       "axbc"},
       {"end after left",
-       [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Left).Press(Kind::Left).Press(Kind::End).Type("d"); },
+       [](ScriptedDevice& d) {
+         d.Type("abc").Press(Kind::Left).Press(Kind::Left).Press(Kind::End).Type("d");
+       },
        "abcd"},
-      {"clear line", [](ScriptedDevice& d) { d.Type("abc").Press(Kind::ClearLine).Type("d"); }, "d"},
+      {"clear line", [](ScriptedDevice& d) { d.Type("abc").Press(Kind::ClearLine).Type("d"); },
+       "d"},
       {"nothing to erase",
        [](ScriptedDevice& d) {
-         d.Type("a").Press(Kind::Backspace).Press(Kind::Backspace).Type("b").Press(Kind::Delete).Press(Kind::Right);
+         d.Type("a")
+             .Press(Kind::Backspace)
+             .Press(Kind::Backspace)
+             .Type("b")
+             .Press(Kind::Delete)
+             .Press(Kind::Right);
        },
        "b"},
       {"a paste is many characters",
-       [](ScriptedDevice& d) { d.Paste("あいう").Press(Kind::Left).Press(Kind::Backspace); }, "あう"},
-      {"other keys do nothing", [](ScriptedDevice& d) { d.Type("a").Press(Kind::Other).Type("b"); }, "ab"},
+       [](ScriptedDevice& d) { d.Paste("あいう").Press(Kind::Left).Press(Kind::Backspace); },
+       "あう"},
+      {"other keys do nothing", [](ScriptedDevice& d) { d.Type("a").Press(Kind::Other).Type("b"); },
+       "ab"},
       {"empty line", [](ScriptedDevice&) {}, ""},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,8 @@
 
 // The bytes of cells `first` to `last` of a row as UTF-8, NUL shown as a blank, trailing
 // blanks dropped.
-inline std::string RowText(const Screen& screen, int row, int first = 1, int last = Screen::kColumns) {
+inline std::string RowText(const Screen& screen, int row, int first = 1,
+                           int last = Screen::kColumns) {
   std::string bytes;
   for (int c = first; c <= last; ++c) {
     const unsigned char b = screen.At(row, c).byte;

@@ -24,9 +24,11 @@ Cursor CursorOf(const Console& console) { return {CursorRow(console), CursorColu
 // Every cell of the text plane gets a mark that tells its row; every pixel an index.
 void FillScreen(Console& console) {
   for (int r = 1; r <= Screen::kRows; ++r) {
-    for (int c = 1; c <= Screen::kColumns; ++c) console.model.At(r, c).byte = static_cast<unsigned char>('A' + r - 1);
+    for (int c = 1; c <= Screen::kColumns; ++c)
+      console.model.At(r, c).byte = static_cast<unsigned char>('A' + r - 1);
   }
-  for (int i = 0; i < Screen::kWidth * Screen::kHeight; ++i) console.model.pixels[static_cast<size_t>(i)] = i % 16;
+  for (int i = 0; i < Screen::kWidth * Screen::kHeight; ++i)
+    console.model.pixels[static_cast<size_t>(i)] = i % 16;
 }
 
 TEST(Printing, IndentThenPromptPutsPromptInColumnsSevenAndEight) {
@@ -215,7 +217,9 @@ TEST(Clearing, TextWindowOnlyAndWholeScreen) {
     whole ? ClearScreen(console) : ClearTextWindow(console);
     for (int r = 1; r <= 25; ++r) {
       const bool inside = r >= 7 && r <= 22;
-      EXPECT_EQ(RowText(console.model, r), inside ? "" : std::string(80, static_cast<char>('A' + r - 1))) << r;
+      EXPECT_EQ(RowText(console.model, r),
+                inside ? "" : std::string(80, static_cast<char>('A' + r - 1)))
+          << r;
     }
     EXPECT_EQ(CursorOf(console), (Cursor{7, 1}));
     if (whole) {

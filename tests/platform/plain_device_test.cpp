@@ -75,8 +75,8 @@ TEST(PlainDevice, LongLinesAreCutAtTheLastWholeCharacterWithin255Bytes) {
   const Case cases[] = {
       {std::string(255, 'a'), std::string(255, 'a')},
       {std::string(300, 'a'), std::string(255, 'a')},
-      {Repeat("あ", 128), Repeat("あ", 127)},                    // 256 bytes: 254 kept
-      {"a" + Repeat("あ", 128), "a" + Repeat("あ", 127)},        // 257 bytes: 255 kept
+      {Repeat("あ", 128), Repeat("あ", 127)},                  // 256 bytes: 254 kept
+      {"a" + Repeat("あ", 128), "a" + Repeat("あ", 127)},      // 257 bytes: 255 kept
       {std::string(254, 'a') + "あb", std::string(254, 'a')},  // あ would end at byte 256
   };
   for (const Case& c : cases) {

@@ -6,10 +6,9 @@
 //   lines.TypeLine("たろう");        // a Key::Line (UTF-8 here, CP932 in the key)
 //   lines.RefuseLine();              // a Key::RefusedLine
 //
-//   ScriptedDevice keys(ScriptedDevice::Delivery::Keys);    // like a keyboard: the line editor runs
-//   keys.Type("たろう");             // one Text key per character
-//   keys.Paste("あいう");            // one Text key holding all of it
-//   keys.Press(Key::Kind::Left);     // any single key
+//   ScriptedDevice keys(ScriptedDevice::Delivery::Keys);    // like a keyboard: the line editor
+//   runs keys.Type("たろう");             // one Text key per character keys.Paste("あいう"); //
+//   one Text key holding all of it keys.Press(Key::Kind::Left);     // any single key
 //   keys.TypeLine("はい");           // Type, then Enter (Lines: one Key::Line)
 //
 //   Console console;
