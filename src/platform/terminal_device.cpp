@@ -1,0 +1,311 @@
+// The terminal device: the 80 × 25 screen drawn with ncursesw at the top left of a UTF-8
+// terminal, keys read through ncurses. The terminal is given back as it was found: on the
+// alternate screen the run leaves no trace, so the text rows of the last screen (the farewell
+// banner, or a fatal error) are printed on the normal screen once the terminal is restored.
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/screenshot.h"
+#include "platform/devices.h"
+#include "platform/screenshot_name.h"
+#include "platform/terminal_colours.h"
+#include "platform/terminal_frame.h"
+#include "platform/terminal_keys.h"
+#include "platform/terminal_signals.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long one read waits before the signal flags are looked at again.
+constexpr int kSliceMilliseconds = 50;
+
+constexpr wchar_t kUpperHalfBlock = L'\u2580';
+
+bool LocaleIsUtf8() {
+  std::string codeset = nl_langinfo(CODESET);
+  std::transform(codeset.begin(), codeset.end(), codeset.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
+  return codeset == "utf-8" || codeset == "utf8";
+}
+
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+// The bytes that give the terminal back (attributes off, cursor shown, keypad off, normal
+// screen), written by the signal handlers where ncurses cannot run.
+std::string RestoreSequence() {
+  static std::string sequence;
+  sequence.clear();
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    if (!HasCapability(name)) continue;
+    tputs(tigetstr(name), 1, [](int c) {
+      sequence += static_cast<char>(c);
+      return c;
+    });
+  }
+  return sequence;
+}
+
+// Whether the terminal has hung up: reads cannot bring anything any more.
+bool TerminalGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+class TerminalDevice final : public Device {
+ public:
+  TerminalDevice(SCREEN* terminal, ColourDepth depth, bool alternate_screen)
+      : terminal_(terminal), depth_(depth), alternate_screen_(alternate_screen) {}
+
+  ~TerminalDevice() override {
+    endwin();
+    RemoveTerminalSignals();
+    delscreen(terminal_);
+    if (alternate_screen_) std::cout << FrameText(frame_) << std::flush;
+    for (const std::string& message : messages_) std::cerr << "ponirun: " << message << "\n";
+  }
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+  void Show(Screen& screen) override { Draw(screen); }
+
+  Key NextKey(Screen& screen) override {
+    Draw(screen);
+    for (;;) {
+      if (!pending_.empty()) {
+        const Key key = pending_.front();
+        pending_.pop_front();
+        return key;
+      }
+      bool refused = false;
+      if (auto key = Take(screen, kSliceMilliseconds, refused)) {
+        if (refused) Bell();
+        return *key;
+      }
+    }
+  }
+
+  bool WaitForKey(Screen& screen, Deadline deadline) override {
+    Draw(screen);
+    for (;;) {
+      if (!pending_.empty()) return true;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      const int wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMilliseconds));
+      bool refused = false;
+      if (auto key = Take(screen, wait, refused)) {
+        pending_.push_back(*key);
+        return true;
+      }
+      if (Clock::now() >= deadline) return false;
+    }
+  }
+
+  void DiscardPendingKeys() override {
+    flushinp();
+    pending_.clear();
+  }
+
+  void Bell() override { beep(); }
+
+  // Keys typed during the pause are kept for the next line.
+  void Pace(Screen& screen, std::chrono::milliseconds pause) override {
+    const Deadline deadline = Clock::now() + pause;
+    if (WaitForKey(screen, deadline)) std::this_thread::sleep_until(deadline);
+  }
+
+  bool DeliversLines() const override { return false; }
+
+ private:
+  // One key within `timeout` milliseconds, or nullopt. A character without a CP932 form comes
+  // as Other with `refused` set; a resize and F12 are handled here.
+  std::optional<Key> Take(Screen& screen, int timeout, bool& refused) {
+    if (hung_up_ || HangupArrived()) {
+      hung_up_ = true;
+      return Key{Key::Kind::EndOfInput, {}};
+    }
+    if (TakeInterrupt()) return Key{Key::Kind::EndOfInput, {}};
+    wtimeout(stdscr, timeout);
+    wint_t ch = 0;
+    const int status = wget_wch(stdscr, &ch);
+    if (status == ERR) {
+      if (TerminalGone()) hung_up_ = true;
+      return hung_up_ ? std::optional(Key{Key::Kind::EndOfInput, {}}) : std::nullopt;
+    }
+    const TerminalInput input = DecodeTerminalKey(status, ch);
+    switch (input.action) {
+      case TerminalInput::Action::Deliver:
+        return input.key;
+      case TerminalInput::Action::Refuse:
+        refused = true;
+        return Key{Key::Kind::Other, {}};
+      case TerminalInput::Action::Resize:
+        painted_.reset();
+        Draw(screen);
+        break;
+      case TerminalInput::Action::Screenshot: {
+        const std::string name = TimestampedScreenshotName();
+        messages_.push_back(SaveScreenshot(screen, name) ? "screenshot saved to " + name
+                                                         : "cannot write the screenshot " + name);
+        break;
+      }
+    }
+    return std::nullopt;
+  }
+
+  void Draw(const Screen& screen) {
+    frame_ = BuildFrame(screen, depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct);
+    caret_visible_ = screen.caret_visible;
+    caret_row_ = screen.caret_row;
+    caret_column_ = screen.caret_column;
+    Paint();
+  }
+
+  void Paint() {
+    if (LINES < Screen::kRows || COLS < Screen::kColumns) {
+      AskForLargerTerminal();
+      return;
+    }
+    if (!painted_) werase(stdscr);
+    for (int r = 0; r < Screen::kRows; ++r) {
+      for (int c = 0; c < Screen::kColumns; ++c) {
+        const FrameCell& cell = frame_[r][c];
+        if (cell.cells == 0) continue;
+        if (painted_ && Unchanged(r, c, cell.cells)) continue;
+        PaintCell(r, c, cell);
+      }
+    }
+    painted_ = frame_;
+    curs_set(caret_visible_ ? 1 : 0);
+    wmove(stdscr, caret_row_ - 1, caret_column_ - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  bool Unchanged(int r, int c, int cells) const {
+    for (int i = 0; i < cells; ++i) {
+      if ((*painted_)[r][c + i] != frame_[r][c + i]) return false;
+    }
+    return true;
+  }
+
+  void AskForLargerTerminal() {
+    painted_.reset();
+    const std::string request = "Please enlarge the terminal to 80x25 (now " + std::to_string(COLS) +
+                                "x" + std::to_string(LINES) + ")";
+    werase(stdscr);
+    const int width = std::min(static_cast<int>(request.size()), COLS);
+    mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, request.c_str(), width);
+    curs_set(0);
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+
+  void PaintCell(int r, int c, const FrameCell& cell) {
+    const int text = TextColourNumber(depth_, cell.colour);
+    const bool reverse = cell.colour & 8;
+    if (cell.glyph == 0) {
+      // Reverse video covers the whole cell; otherwise the graphics show.
+      const int upper = GraphicsColourNumber(depth_, cell.upper);
+      const int lower = GraphicsColourNumber(depth_, cell.lower);
+      if (reverse) {
+        Put(r, c, L' ', Pair(text, text), A_NORMAL);
+      } else if (upper == lower) {
+        Put(r, c, L' ', Pair(text, lower), A_NORMAL);
+      } else {
+        Put(r, c, kUpperHalfBlock, Pair(upper, lower), A_NORMAL);
+      }
+      return;
+    }
+    const int pair = Pair(text, GraphicsColourNumber(depth_, cell.upper));
+    const attr_t reverse_attribute = reverse ? A_REVERSE : A_NORMAL;
+    Put(r, c, static_cast<wchar_t>(cell.glyph), pair, ((cell.colour & 16) ? A_BLINK : A_NORMAL) | reverse_attribute);
+    // A glyph one column narrower than its cells: the next column is drawn on its own, so
+    // whatever follows stays in its cell.
+    if (cell.pad) Put(r, c + 1, L' ', pair, reverse_attribute);
+  }
+
+  void Put(int r, int c, wchar_t glyph, int pair, attr_t attributes) {
+    const wchar_t text[2] = {glyph, L'\0'};
+    cchar_t character;
+    setcchar(&character, text, attributes, 0, &pair);
+    mvwadd_wch(stdscr, r, c, &character);
+  }
+
+  int Pair(int foreground, int background) {
+    if (depth_ == ColourDepth::None) return 0;
+    return std::max(alloc_pair(foreground, background), 0);
+  }
+
+  SCREEN* terminal_;
+  ColourDepth depth_;
+  bool alternate_screen_;      // the terminal switches to a screen of its own while we run
+  bool hung_up_ = false;       // the terminal is gone; every read is the end of input
+  Frame frame_{};              // the screen as the last Show gave it
+  std::optional<Frame> painted_;  // what stdscr holds; nullopt after a resize or the size request
+  bool caret_visible_ = false;
+  int caret_row_ = 1;
+  int caret_column_ = 1;
+  std::deque<Key> pending_;    // keys seen by WaitForKey or Pace, not yet taken
+  std::vector<std::string> messages_;  // said on stderr once the terminal is given back
+};
+
+}  // namespace
+
+std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  if (!LocaleIsUtf8()) {
+    error = "the terminal needs a UTF-8 locale (LANG=C.UTF-8, for one); --plain reads and writes lines";
+    return nullptr;
+  }
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+    error = "standard input is not a terminal";
+    return nullptr;
+  }
+  SCREEN* terminal = newterm(nullptr, stdout, stdin);
+  if (terminal == nullptr) {
+    const char* name = std::getenv("TERM");
+    error = std::string("cannot use the terminal type ") + (name ? name : "(TERM is not set)");
+    return nullptr;
+  }
+  set_term(terminal);
+  if (!HasCapability("cup")) {
+    endwin();
+    delscreen(terminal);
+    error = "the terminal cannot place its cursor; --plain reads and writes lines";
+    return nullptr;
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  typeahead(-1);
+  set_escdelay(25);
+  DefineExtraKeys();
+  ColourDepth depth = ColourDepth::None;
+  if (has_colors() && start_color() == OK) depth = ChooseColourDepth(COLORS);
+  InstallTerminalSignals(modes, RestoreSequence());
+  return std::make_unique<TerminalDevice>(terminal, depth, HasCapability("smcup"));
+}
