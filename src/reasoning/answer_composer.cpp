@@ -36,6 +36,11 @@ const SjisString& Separator() {
   return text;
 }
 
+const SjisString& Comma() {
+  static const SjisString text = Sjis("、");
+  return text;
+}
+
 void SetKeySlots(DialogueState& state, const SjisString& k1, const SjisString& k2,
                  const SjisString& k3) {
   state.KeySlots[1] = k1;
@@ -128,7 +133,6 @@ void AnswerWhatIs(DialogueState& state) {
   static const SjisString unknown = Sjis("わたし　知らない　そんなはなし～。　教えてよ～");
   static const SjisString conclusion = Sjis("これ　が　今回の推論の結論　");
   static const SjisString no_knowledge = Sjis("これに関する知識ベース　は　構築されていません　");
-  static const SjisString comma = Sjis("、");
   static const SjisString one_of = Sjis("のどれか");
   static const SjisString how_to_ask = Sjis("「～～～　は　どう　でしょうか？」と質問してねー。");
   const SjisString head = state.InputWords[1] + Separator() + state.InputWords[2] + Separator();
@@ -142,7 +146,7 @@ void AnswerWhatIs(DialogueState& state) {
   } else {
     for (int i = 0; i < state.MatchCount; ++i) {
       PrintIndent(state);
-      PrintText(state.Console, head + state.Matches(i, 3) + comma);
+      PrintText(state.Console, head + state.Matches(i, 3) + Comma());
       if (i < state.MatchCount - 1) PrintText(state.Console, BytesToText({13}));
     }
     PrintText(state.Console, one_of);
@@ -154,7 +158,6 @@ void AnswerWhatIs(DialogueState& state) {
 // Every fitting sentence with the asked slots filled in, then how many there were.
 void ListFullMatches(DialogueState& state) {
   static const SjisString unknown = Sjis("ぽにるん　知らない　そんなはなし～。　教えちくり～");
-  static const SjisString comma = Sjis("、");
   static const SjisString sentences_fit = Sjis("個の文　が　一致する　");
   if (state.MatchCount == 0) {
     Say(state, unknown);
@@ -164,7 +167,7 @@ void ListFullMatches(DialogueState& state) {
       for (int k = 1; k <= 3; ++k) {
         const SjisString& typed = state.InputWords[k];
         PrintText(state.Console, typed != Asterisk() ? typed : state.Matches(i, k));
-        PrintText(state.Console, k < 3 ? Separator() : comma);
+        PrintText(state.Console, k < 3 ? Separator() : Comma());
       }
       MakeLineEnd(state.Console);
     }
