@@ -154,7 +154,8 @@ TEST_F(KnowledgeFileTest, AppendPastCapacityWritesNothing) {
   EXPECT_FALSE(AppendText(*state, SjisString("ab\r\n")));
   EXPECT_EQ(Contents(), Header() + text);
   EXPECT_TRUE(AppendText(*state, SjisString("\r\n")));
-  EXPECT_EQ(Contents().size(), static_cast<size_t>(kHeaderBytes + kTextCapacity - 2));
+  // The completion and the empty line fill the text area exactly.
+  EXPECT_EQ(Contents(), Header() + text + "\r\n\r\n");
 }
 
 TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
