@@ -1,6 +1,8 @@
 // The screen in an SDL2 window: the rendered 640 × 400 picture scaled by a whole factor, keys
 // from SDL's keyboard and text input, the bell as a beep.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +26,34 @@ constexpr std::chrono::milliseconds kBlinkPhase{500};
 // The longest sleep in one wait for events, so a closed window is noticed soon.
 constexpr int kLongestWaitMs = 100;
 
+// Sends stderr to /dev/null while it lives: the sound library reports a missing sound card
+// there on its own, and a bell without sound is no error.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
 // The bell: about 0.1 s of a 2 kHz tone; silent where no audio device opens.
 class Beeper {
  public:
   Beeper() {
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = kRate;
@@ -64,11 +90,29 @@ class Beeper {
   std::vector<int16_t> tone_;
 };
 
-// The keys that edit a line; everything else that types goes through text input.
+// The keys that edit a line, as in the terminal: the named keys and their Ctrl letters.
 std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
-  const bool ctrl = key.mod & KMOD_CTRL;
-  if (ctrl && key.sym == SDLK_u) return Key::Kind::ClearLine;
-  if (ctrl && (key.sym == SDLK_c || key.sym == SDLK_d)) return Key::Kind::EndOfInput;
+  if (key.mod & KMOD_CTRL) {
+    switch (key.sym) {
+      case SDLK_u:
+        return Key::Kind::ClearLine;
+      case SDLK_a:
+        return Key::Kind::Home;
+      case SDLK_e:
+        return Key::Kind::End;
+      case SDLK_b:
+        return Key::Kind::Left;
+      case SDLK_f:
+        return Key::Kind::Right;
+      case SDLK_h:
+        return Key::Kind::Backspace;
+      case SDLK_c:
+      case SDLK_d:
+        return Key::Kind::EndOfInput;
+      default:
+        break;
+    }
+  }
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -345,8 +389,20 @@ std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
     error = "the window's scale must be a whole number of 1 or more";
     return nullptr;
   }
+  // Without a chosen driver SDL falls back to drawing off screen, which nobody would see.
+  const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driver_chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    error = "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!driver_chosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    error = "no display for the window: cannot reach the display";
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

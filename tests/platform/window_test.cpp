@@ -1,0 +1,286 @@
+// The window front end as a user meets it: the real program in a window on a virtual X display,
+// a line typed into it, and the window's pixels held against the PNG renderer's picture.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/png_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool HaveCommand(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The standard output of a shell command.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// A child process, ended and reaped when it goes out of scope.
+class Child {
+ public:
+  // Runs `argv` in `folder` with `environment` added, stdin from `in`, stdout and stderr into
+  // files; `keep_fd` stays open in the child.
+  Child(const std::vector<std::string>& argv, const std::string& folder,
+        const std::vector<std::string>& environment, const std::string& in, const std::string& out,
+        const std::string& err, int keep_fd = -1) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+    const auto redirect = [](const std::string& path, int fd, int flags) {
+      const int file = open(path.c_str(), flags, 0644);
+      if (file >= 0) dup2(file, fd);
+      if (file >= 0 && file != fd) close(file);
+    };
+    redirect(in, STDIN_FILENO, O_RDONLY);
+    redirect(out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    redirect(err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (fd != keep_fd) close(fd);
+    }
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  ~Child() {
+    if (pid_ > 0 && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The exit status, or nullopt when the process still runs after `limit`.
+  std::optional<int> Wait(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!status_) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else if (std::chrono::steady_clock::now() >= end) {
+        break;
+      } else {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    return status_;
+  }
+  void Terminate() {
+    if (!status_) kill(pid_, SIGTERM);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Xvfb on a display number it finds free itself and reports through a pipe.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const TempDir& dir) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                             "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
+                    dir.Path().string(), std::vector<std::string>{}, "/dev/null",
+                    dir.File("xvfb.out"), dir.File("xvfb.err"), fds[1]);
+    close(fds[1]);
+    pollfd ready{fds[0], POLLIN, 0};
+    std::string number;
+    while (poll(&ready, 1, 10000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (!server_) return;
+    server_->Terminate();
+    server_->Wait(5s);
+  }
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  const std::string& Name() const { return name_; }  // empty when the server did not start
+  std::string Run(const std::string& command) const {
+    return Output("DISPLAY=" + name_ + " " + command + " 2>/dev/null");
+  }
+
+ private:
+  std::optional<Child> server_;
+  std::string name_;
+};
+
+// The window's pixels taken back to the 640 × 400 screen; every 2 × 2 block must be one colour.
+std::optional<DecodedPng> CaptureWindow(const VirtualDisplay& display, const std::string& window,
+                                        const std::string& path) {
+  display.Run("import -window " + window + " png:" + path);
+  const auto big = ReadPng(path);
+  if (!big || big->width != 1280 || big->height != 800) return std::nullopt;
+  DecodedPng screen;
+  screen.width = 640;
+  screen.height = 400;
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t c = big->At(2 * x, 2 * y);
+      if (big->At(2 * x + 1, 2 * y) != c || big->At(2 * x, 2 * y + 1) != c ||
+          big->At(2 * x + 1, 2 * y + 1) != c) {
+        ADD_FAILURE() << "the window is not the screen scaled by 2 at " << x << "," << y;
+        return std::nullopt;
+      }
+      screen.rgb.push_back(static_cast<uint8_t>(c >> 16));
+      screen.rgb.push_back(static_cast<uint8_t>(c >> 8));
+      screen.rgb.push_back(static_cast<uint8_t>(c));
+    }
+  }
+  return screen;
+}
+
+// Cells where two pictures differ, as "row,column" (1-based), for a readable failure.
+std::vector<std::string> DifferingCells(const DecodedPng& a, const DecodedPng& b, int last_row) {
+  std::vector<std::string> cells;
+  for (int row = 1; row <= last_row; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      bool differs = false;
+      for (int y = 16 * (row - 1); y < 16 * row && !differs; ++y) {
+        for (int x = 8 * (column - 1); x < 8 * column && !differs; ++x) {
+          differs = a.At(x, y) != b.At(x, y);
+        }
+      }
+      if (differs) cells.push_back(std::to_string(row) + "," + std::to_string(column));
+    }
+  }
+  return cells;
+}
+
+// Waits until two pictures of the window in a row agree but for one cell, the blinking caret's.
+bool WaitForStillPicture(const VirtualDisplay& display, const std::string& window,
+                         const std::string& path) {
+  std::optional<DecodedPng> before;
+  for (int tries = 0; tries < 50; ++tries) {
+    std::this_thread::sleep_for(300ms);
+    auto now = CaptureWindow(display, window, path);
+    if (!now) return false;
+    if (before && DifferingCells(*before, *now, 25).size() <= 1) return true;
+    before = std::move(now);
+  }
+  return false;
+}
+
+const std::string kKnowledge = std::string(PONIRUN_TEST_DATA) + "/platform/window/knowledge.dta";
+const std::string kLine = "ぽにるん　すき　タピオカ　なのです？";
+
+TEST(WindowDevice, FailsAtOnceWithoutADisplay) {
+  TempDir dir;
+  std::filesystem::copy_file(kKnowledge, dir.File("k.dta"));
+  Child program({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", PONIRUN_BINARY, "--window",
+                 "--file", "k.dta"},
+                dir.Path().string(), {}, "/dev/null", dir.File("out"), dir.File("err"));
+  EXPECT_EQ(program.Wait(10s), 1);
+  EXPECT_NE(ReadBytes(dir.File("err")).find("display"), std::string::npos)
+      << ReadBytes(dir.File("err"));
+}
+
+TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
+  }
+  TempDir dir;
+  VirtualDisplay display(dir);
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+
+  // The same dialogue in plain mode: its screenshot is taken at the farewell that the end of
+  // input after the line brings.
+  std::filesystem::copy_file(kKnowledge, dir.File("plain.dta"));
+  WriteBytes(dir.File("plain.in"), kLine + "\n");
+  Child plain({PONIRUN_BINARY, "--plain", "--seed", "1", "--file", "plain.dta", "--screenshot",
+               "plain.png"},
+              dir.Path().string(), {}, dir.File("plain.in"), dir.File("plain.out"),
+              dir.File("plain.err"));
+  ASSERT_EQ(plain.Wait(20s), 0) << ReadBytes(dir.File("plain.err"));
+  const auto plain_png = ReadPng(dir.File("plain.png"));
+  ASSERT_TRUE(plain_png);
+
+  std::filesystem::copy_file(kKnowledge, dir.File("window.dta"));
+  const std::string display_setting = "DISPLAY=" + display.Name();
+  Child program({PONIRUN_BINARY, "--window", "--seed", "1", "--file", "window.dta"},
+                dir.Path().string(), {display_setting, "SDL_AUDIODRIVER=dummy"}, "/dev/null",
+                dir.File("window.out"), dir.File("window.err"));
+  std::string window = display.Run("timeout 15 xdotool search --sync --class ponirun");
+  window = window.substr(0, window.find('\n'));
+  ASSERT_FALSE(window.empty()) << ReadBytes(dir.File("window.err"));
+  const std::string geometry = display.Run("xdotool getwindowgeometry " + window);
+  EXPECT_NE(geometry.find("1280x800"), std::string::npos) << geometry;
+
+  // Keys typed while the program is busy can be read against the wrong keyboard map, since
+  // xdotool maps each character it types for a moment: type into a program that waits.
+  ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
+  display.Run("xdotool type --delay 150 '" + kLine + "'");
+  display.Run("xdotool key Return");
+  ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
+  display.Run("xdotool key F12");
+  std::filesystem::path saved;
+  for (int tries = 0; tries < 50 && saved.empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("ponirun-") && name.ends_with(".png")) saved = entry.path();
+    }
+  }
+  ASSERT_FALSE(saved.empty()) << "F12 saved no picture";
+  std::this_thread::sleep_for(300ms);  // the file is complete
+  const auto saved_png = ReadPng(saved.string());
+  ASSERT_TRUE(saved_png);
+  const auto captured = CaptureWindow(display, window, dir.File("capture.png"));
+  ASSERT_TRUE(captured);
+
+  // The window and the picture F12 made of the same screen agree in every cell but the caret's
+  // (row 13, behind the prompt), which blinks in the window only.
+  const auto from_f12 = DifferingCells(*captured, *saved_png, 25);
+  EXPECT_TRUE(from_f12.empty() || from_f12 == std::vector<std::string>{"13,9"})
+      << testing::PrintToString(from_f12);
+  // The picture, the title and the dialogue down to the reply are those of the plain run; the
+  // prompt of the next turn stands in columns 7 and 8 of row 13 in both.
+  EXPECT_EQ(DifferingCells(*captured, *plain_png, 12), std::vector<std::string>{});
+  std::vector<std::string> prompt_row;
+  for (const std::string& cell : DifferingCells(*captured, *plain_png, 13)) {
+    if (cell.starts_with("13,") && std::stoi(cell.substr(3)) <= 8) prompt_row.push_back(cell);
+  }
+  EXPECT_EQ(prompt_row, std::vector<std::string>{});
+
+  display.Run("xdotool type --delay 150 'ばいばい'");
+  display.Run("xdotool key Return");
+  ASSERT_EQ(program.Wait(15s), 0);
+  const std::string err = ReadBytes(dir.File("window.err"));
+  EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
+}
+
+}  // namespace
