@@ -302,6 +302,440 @@ def worked_turns():
     write_case("worked_turns", 1, PONIRUN_BIRD, run)
 
 
+@case
+def chains_depth_and_cycle():
+    # ぽにるん is a 鳥, a 鳥 an 動物, an 動物 an いきもの, and an いきもの is ぽにるん again.
+    # Seed 3; no stored like, so the likes draws (d0, d2, d4, d6, d10) lead to nothing.
+    run = Run()
+    # Row 0: ぽにるん, 鳥, 動物, いきもの (the cycle adds nothing more); row 1: 水. The fourth
+    # pass (いきもの, のむ, 水) fits. d1 = 0.7003: ending 7.
+    run.type("ぽにるん　のむ　水　ですか？")
+    run.say("はい、そう" + ENDINGS[7])
+    # Row 1 widens the other way: いきもの, 動物, 鳥, ぽにるん. d3 = 0.0729: ending 0.
+    run.type("ぽにるん　は　いきもの　ですか？")
+    run.say("はい、そう" + ENDINGS[0])
+    # Row 0: 水 alone; row 1: ぽにるん, いきもの, 動物, 鳥; nothing fits. d5 = 0.6362: ending 6.
+    run.type("水　のむ　ぽにるん　ですか？")
+    run.say("いいえ、ちがう" + ENDINGS[6])
+    # KeySlots (*, は, empty), row 0 as in the first turn: one pass per entry collects the rows
+    # 0 (ぽにるん は 鳥), 1 (鳥 は 動物), 2 (動物 は いきもの), 3 (いきもの は ぽにるん).
+    # d7 = 0.8887 picks row 3, whose third word is the asked subject: drawn again, d8 = 0.4911
+    # picks row 1. d9 = 0.8885: ending 8.
+    run.type("ぽにるん　は　なに　ですか？")
+    run.say("ぽにるん　は　動物　" + ENDINGS[8])
+    run.farewell("ばいばい")
+    write_case("chains_depth_and_cycle", 3,
+               ["ぽにるん　は　鳥", "鳥　は　動物", "動物　は　いきもの", "いきもの　は　ぽにるん",
+                "いきもの　のむ　水"], run)
+
+
+@case
+def question_words_and_suru_hint():
+    # Seed 1. No stored like (鳥 すき タピオカ has the subject 鳥): likes draws lead to nothing.
+    run = Run()
+    # "どう" inside どうぶつ: slot 1 becomes the pattern ＊ぶつ, so this is a question-word
+    # question seeded with the predicate かわいい alone (moved to row 1, widened by どうぶつ).
+    # KeySlots (?, は, *): the pass with かわいい collects どうぶつ は かわいい. d0 likes; d1
+    # draws row 0; d2 = 0.9710: ending 9.
+    run.type("どうぶつ　は　かわいい　ですか？")
+    run.say("どうぶつ　は　かわいい　" + ENDINGS[9])
+    # A bare question word as verb: the hint, the turn flagged as not understood, and still an
+    # answer. KeySlots (*, empty, *); row 0 ぽにるん, 鳥; row 1 empty. The verb rule keeps out
+    # the は sentences: rows 0 (ぽにるん うみでおよぐ まいにち) and 1 (鳥 すき タピオカ).
+    # d3 likes; d4 = 0.4443 picks row 0; d5 = 0.7629: ending 7.
+    run.type("ぽにるん　なに　タピオカ　ですか？")
+    run.say(SURU_HINT)
+    run.say("ぽにるん　うみでおよぐ　タピオカ　" + ENDINGS[7])
+    run.type("ほげ")  # the turn before was not understood: scolded. d6 likes; d7 = 0.5231.
+    run.say(SCOLDINGS[5])
+    # With "する" the verb slot is "＊" after the cut: no hint. d8 = 0.2855 likes, below 0.4
+    # but no candidate; d9 = 0.7940 picks row 1; d10 = 0.4041: ending 4.
+    run.type("ぽにるん　なにする　タピオカ　ですか？")
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[4])
+    run.type("ほげ")  # the turn before was understood: a first not-understood line. d11 likes.
+    run.say(NOT_UNDERSTOOD)
+    # Slots 1 and 3 bare question words, slot 2 the pattern ＊で＊: KeySlots (empty, ?, empty),
+    # nothing seeded, one pass; only うみでおよぐ holds "で". d12 likes; d13 draws row 0;
+    # d14 = 0.4360: ending 4.
+    run.type("だれ　どこでなにする　なに　でしだっけ？")
+    run.say("ぽにるん　うみでおよぐ　まいにち　" + ENDINGS[4])
+    run.farewell("ばいばい")
+    write_case("question_words_and_suru_hint", 1,
+               PONIRUN_BIRD + ["どうぶつ　は　かわいい", "ぽにるん　うみでおよぐ　まいにち"], run)
+
+
+@case
+def name_pair():
+    # The lines のんたん は あなた, あなた は のんたん make the one pair row (のんたん, あなた):
+    # a stored のんたん also fits where あなた is asked. Seed 1; no stored like.
+    run = Run()
+    # Typed わたし becomes あなた. No chain reaches あなたのお友達; the stored
+    # のんたんのお友達 fits through the pair. d0 likes; d1 = 0.7458: ending 7.
+    run.type("わたしのお友達　すき　タピオカ　ですか？")
+    run.say("はい、そう" + ENDINGS[7])
+    # Pattern (あなた, きらい, empty), no chains: のんたん きらい ピーマン fits through the pair;
+    # the printed subject is the typed one. d2 likes; d3 = 0.4444: ending 4.
+    run.type("わたし　きらい　なに　でしょうか？")
+    run.say("あなた　きらい　ピーマン、", "１個の文　が　一致する　" + ENDINGS[4])
+    # The pair goes one way only (のんたん to あなた), and chains compare exactly: the stored
+    # あなたの先生 does not fit のんたんの先生. d4 likes; d5 = 0.7629: ending 7.
+    run.type("のんたんの先生　は　ぽにるん　ですか？")
+    run.say("いいえ、ちがう" + ENDINGS[7])
+    # One replacement at a time: のんたんとのんたん becomes あなたとのんたん or
+    # のんたんとあなた, never あなたとあなた. d6 likes; d7 = 0.5231: ending 5.
+    run.type("わたしとわたし　みる　えいが　ですか？")
+    run.say("いいえ、ちがう" + ENDINGS[5])
+    run.farewell("ばいばい")
+    write_case("name_pair", 1,
+               ["のんたん　は　あなた", "あなた　は　のんたん", "のんたんのお友達　すき　タピオカ",
+                "のんたん　きらい　ピーマン", "あなたの先生　は　ぽにるん",
+                "のんたんとのんたん　みる　えいが"], run)
+
+
+@case
+def registered_name():
+    # The four lines a registration stores are ordinary sentences: ひろし は あなた with
+    # あなた は ひろし makes the pair (ひろし, あなた); the two ☆ lines never pair. Seed 5.
+    run = Run()
+    # Pattern (あなた, は, empty): ひろし は あなた (through the pair) and あなた は ひろし.
+    # Two rows: the listing, then the hint; SentenceType stays 3. d0 = 0.3868 likes (the first
+    # turn has no previous line); d1 = 0.7523: ending 7.
+    run.type("わたし　は　だれ　でしょうか？")
+    run.say("あなた　は　あなた、", "あなた　は　ひろし、のどれか" + ENDINGS[7], LISTING_HINT)
+    # d2 = 0.2327 would ask about ぽにるん すき あなた (あなた was the first word), but after a
+    # listing the likes follow-up keeps still. One row: the conclusion line.
+    # d3 = 0.0993: ending 0; d4 = 0.1880: ending 1.
+    run.type("わたしの名前　は　なに　でしょうか？")
+    run.say("あなたの名前　は　☆ひろし　" + ENDINGS[0], CONCLUSION + ENDINGS[1])
+    # d5 = 0.3806 likes: no candidate (the first word was あなたの名前). Now the previous turn
+    # was no listing. d6 = 0.9856: ending 9; d7 = 0.5111: ending 5.
+    run.type("わたしの名前　は　なに　でしょうか？")
+    run.say("あなたの名前　は　☆ひろし　" + ENDINGS[9], NO_KNOWLEDGE_BASE + ENDINGS[5])
+    # d8 = 0.4265 likes: no. Row 0 あなた, ひろし; (あなた, すき, タピオカ) fits ひろし すき
+    # タピオカ through the pair, (ひろし, すき, タピオカ) fits it as it stands. d9 = 0.6034.
+    run.type("わたし　すき　タピオカ　ですか？")
+    run.say("はい、そう" + ENDINGS[6])
+    run.end_of_input()  # d10 = 0.4505: no likes question before the prompt
+    write_case("registered_name", 5,
+               ["ひろし　は　あなた", "あなた　は　ひろし", "☆ひろし　は　あなたの名前",
+                "あなたの名前　は　☆ひろし", "ひろし　すき　タピオカ", "ぽにるん　すき　あなた"], run)
+
+
+EATERS = [("ぽにるん", "タピオカ"), ("鳥", "パン"), ("ねこ", "さかな"), ("いぬ", "ほね"),
+          ("うさぎ", "にんじん"), ("さる", "バナナ"), ("くま", "はちみつ"), ("ぱんだ", "ささ"),
+          ("りす", "くるみ"), ("やぎ", "かみ"), ("うし", "くさ"), ("かえる", "むし")]
+
+
+@case
+def full_match_questions():
+    # Seed 1; no stored like.
+    run = Run()
+    # The form subject は question-word: two rows are listed, each line ending in "、", the
+    # last one followed by "のどれか" and an ending; then the hint. d0 likes; d1: ending 7.
+    run.type("明日の天気　は　どう　でしょうか？")
+    run.say("明日の天気　は　はれ、", "明日の天気　は　くもり、のどれか" + ENDINGS[7], LISTING_HINT)
+    # One row after a listing: the conclusion. d2 likes; d3, d4 = 0.4444, 0.4443: endings 4.
+    run.type("鳥　は　なに　でしょうか？")
+    run.say("鳥　は　とり　" + ENDINGS[4], CONCLUSION + ENDINGS[4])
+    # The other form: every row printed, then the count in full-width digits. d5 likes;
+    # d6 = 0.8773: ending 8.
+    run.type("なに　たべる　なに　でしょうか？")
+    run.say(*[eater + "　たべる　" + food + "、" for eater, food in EATERS])
+    run.say("１２個の文　が　一致する　" + ENDINGS[8])
+    run.type("ぽにるん　たべる　なに　でしょうか？")  # d7 likes; d8 = 0.2855: ending 2
+    run.say("ぽにるん　たべる　タピオカ、", "１個の文　が　一致する　" + ENDINGS[2])
+    run.type("ぽにるん　は　なに　でしょうか？")  # no row, first form. d9 likes
+    run.say("わたし　知らない　そんなはなし～。　教えてよ～")
+    run.type("なに　のむ　なに　でしょうか？")  # no row, other form. d10 likes
+    run.say("ぽにるん　知らない　そんなはなし～。　教えちくり～")
+    run.end_of_input()
+    write_case("full_match_questions", 1,
+               ["明日の天気　は　はれ", "明日の天気　は　くもり", "鳥　は　とり"]
+               + [eater + "　たべる　" + food for eater, food in EATERS], run)
+
+
+@case
+def reason_questions_is_form():
+    # The verb は: a stored sentence about the subject is the reason. Seed 28; no stored like.
+    run = Run()
+    knowledge = ["鳥　は　空を自由にとべる", "鳥　もつ　つばさ", "ぽにるん　は　鳥"]
+    # Row 0: 鳥, 空を自由にとべる; row 1: 空を自由にとべる, 鳥, ぽにるん; the statement
+    # itself is found. Then KeySlots (鳥, empty, empty): 2 × 3 passes collect the two 鳥
+    # sentences each: even rows end in 空を自由にとべる (the statement), odd rows in つばさ.
+    # d0 likes; d1 = 0.7089 the reason-question draw (no earlier reason question);
+    # d2 = 0.7357 picks row 8, the statement: drawn again; d3 = 0.4575 picks row 5;
+    # d4 = 0.5365: ending 5.
+    run.type("どうして　鳥　は　空を自由にとべる　の？")
+    run.say("鳥　もつ　つばさ　だから" + ENDINGS[5])
+    # Again: d5 likes; d6 = 0.3783 below 0.4 after a reason question: the remark;
+    # d7 = 0.9615 picks row 11; d8 = 0.8194: ending 8.
+    run.type("どうして　鳥　は　空を自由にとべる　の？")
+    run.say(LIKES_REASONS, "鳥　もつ　つばさ　だから" + ENDINGS[8])
+    # KeySlots (ぽにるん, empty, empty): 3 × 2 passes find ぽにるん は 鳥 six times, every row
+    # the statement itself: no row qualifies, so no draw and the too-few reply.
+    # d9 likes; d10 = 0.4284: no remark.
+    run.type("どうして　ぽにるん　は　鳥　の？")
+    run.say("わたし　わからない　それ。　おしえて！")
+    # Nothing supports the statement: asked, and learned on a yes (words 2 to 4).
+    # d11 likes; d12 = 0.8208: no remark.
+    run.type("どうして　鳥　は　かわいい　の？")
+    run.say(REASON_IS_IT_TRUE)
+    run.type("うん")
+    run.say(REASON_THANKS)
+    # d13 likes; d14 = 0.0741: the remark; "いや" is no.
+    run.type("どうして　鳥　は　ちいさい　の？")
+    run.say(LIKES_REASONS, REASON_IS_IT_TRUE)
+    run.type("いや")
+    run.say(REASON_REFUSAL)
+    run.farewell("ばいばい")
+    write_case("reason_questions_is_form", 28, knowledge, run, learned=["鳥　は　かわいい"])
+
+
+@case
+def reason_questions_other_verb():
+    # Any other verb: a stored sentence about the object is the reason, failing that one about
+    # what the subject is. Seed 1; no stored like.
+    run = Run()
+    knowledge = ["ぽにるん　は　鳥", "鳥　すき　タピオカ", "タピオカ　おいしい　ミルク", "鳥　すき　ケーキ"]
+    # Row 0 ぽにるん, 鳥; row 1 タピオカ; 鳥 すき タピオカ supports it. KeySlots (タピオカ,
+    # empty, empty): two passes, two rows. d0 likes; d1 reason draw; d2 picks a row (both the
+    # same sentence); d3 = 0.4444: ending 4.
+    run.type("どうして　ぽにるん　すき　タピオカ　なの？")
+    run.say("タピオカ　おいしい　ミルク　だから" + ENDINGS[4])
+    # Nothing about ケーキ: KeySlots (*, empty, empty) collects ぽにるん は 鳥, 鳥 すき
+    # タピオカ, 鳥 すき ケーキ. d4 likes; d5 = 0.7629: no remark; d6 = 0.8773 picks row 2;
+    # d7 = 0.5231: ending 5.
+    run.type("どうして　ぽにるん　すき　ケーキ　なの？")
+    run.say("ぽにるん　すき　ケーキ　だから" + ENDINGS[5])
+    # Nothing about ミルク, and the subject's own search finds only the statement.
+    # d8 likes; d9 = 0.7940: no remark.
+    run.type("どうして　タピオカ　おいしい　ミルク　なの？")
+    run.say("ぽにるん　わからない　それ。　おしえて！")
+    run.end_of_input()
+    write_case("reason_questions_other_verb", 1, knowledge, run)
+
+
+@case
+def confirm_and_learn():
+    # Statements the persona does not know: it asks, and the first four bytes of the reply
+    # decide. Seed 1; no stored like, so the likes draws lead to nothing.
+    run = Run()
+    run.type("ぽにるん　たべる　パン")  # through the chain ぽにるん, 鳥. d1: ending 7
+    run.say("うん、そう" + ENDINGS[7])
+    run.type("ぽにるん　のむ　ミルク　だよねぇー")  # stored without its fourth word
+    run.say(IS_IT_TRUE)
+    run.type("うん")
+    run.say(STATEMENT_THANKS)
+    run.type("ぽにるん　のむ　ミルク")  # known now. d4 = 0.4443: ending 4
+    run.say("うん、そう" + ENDINGS[4])
+    for statement, reply in [("鳥　のむ　みず", "はい、そうです"), ("鳥　きく　おんがく", "ええと"),
+                             ("鳥　みる　そら", "うんうん")]:
+        run.type(statement)
+        run.say(IS_IT_TRUE)
+        run.type(reply)
+        run.say(STATEMENT_THANKS)
+    for statement, reply in [("鳥　よむ　ほん", "う"), ("鳥　かく　え", "いいえ"),
+                             ("鳥　うたう　うた", "")]:
+        run.type(statement)
+        run.say(IS_IT_TRUE)
+        run.type(reply)
+        run.say(STATEMENT_REFUSAL)
+    # Typed わたし becomes あなた before the statement is stored.
+    run.type("わたし　たべる　ケーキ")
+    run.say(IS_IT_TRUE)
+    run.type("ええ")
+    run.say(STATEMENT_THANKS)
+    # Six words (the split keeps five) and five words without a question mark are statements.
+    run.type("鳥　たべる　パン　と　ミルク　ですか？")  # d13 = 0.5301: ending 5
+    run.say("うん、そう" + ENDINGS[5])
+    run.type("鳥　たべる　パン　だよ　ね")  # d15 = 0.1670: ending 1
+    run.say("うん、そう" + ENDINGS[1])
+    run.type("わたし　たべる　ケーキ")  # d17 = 0.8154: ending 8
+    run.say("うん、そう" + ENDINGS[8])
+    run.farewell("ばいばい")
+    write_case("confirm_and_learn", 1, ["ぽにるん　は　鳥", "鳥　たべる　パン"], run,
+               learned=["ぽにるん　のむ　ミルク", "鳥　のむ　みず", "鳥　きく　おんがく",
+                        "鳥　みる　そら", "あなた　たべる　ケーキ"])
+
+
+@case
+def interjections():
+    # Seed 1. Definitions: やあ → ＠あいさつ (two reactions), おっす → ＠ごきげん (none yet);
+    # へい すき ＠ごきげん (verb not は) and ほう は びっくり (no ＠) define nothing.
+    run = Run()
+    knowledge = ["やあ　は　＠あいさつ", "＠あいさつ　は　こんにちは", "＠あいさつ　は　まいど",
+                 "おっす　は　＠ごきげん", "へい　すき　＠ごきげん", "ほう　は　びっくり"]
+    run.type("やあ")  # d0 likes; d1 = 0.7458 of two reactions: row 1
+    run.say("まいど")
+    run.type("やあやあ")  # やあ at a two-byte boundary. d3 = 0.4444: row 0
+    run.say("こんにちは")
+    run.type("おやあ")  # d5 = 0.7629: row 1
+    run.say("まいど")
+    run.type("やおやあ")  # only the first や is tried, and お fails against あ
+    run.say(NOT_UNDERSTOOD)
+    run.type("おっす")  # a key without reactions. d8 = 0.2855: ending 2
+    run.say(NO_REACTION + ENDINGS[2], "「おぼえて ＠ごきげん は ｘｘｘ」で、登録してね～")
+    run.type("へい")  # the turn before was understood
+    run.say(NOT_UNDERSTOOD)
+    run.type("ほう")  # d11 = 0.6054: scolding 6
+    run.say(SCOLDINGS[6])
+    run.type("おぼえて　＠ごきげん　は　ちわっす")
+    run.say(LEARNED)
+    run.type("おっす")  # one reaction now: d14 draws row 0
+    run.say("ちわっす")
+    run.type("やあ　どうも")  # two words: still an interjection. d16 = 0.6453: row 1
+    run.say("まいど")
+    run.type("おぼえて　やあ　は　＠ごきげん")  # differs from the stored one in its third word
+    run.say(LEARNED)
+    run.type("やあ")  # the definition stored last wins: ＠ごきげん. d19 draws row 0
+    run.say("ちわっす")
+    run.farewell("さよなら")
+    write_case("interjections", 1, knowledge, run,
+               learned=["＠ごきげん　は　ちわっす", "やあ　は　＠ごきげん"])
+
+
+@case
+def likes_follow_up():
+    # The persona's likes: わたし すき タピオカ and ぽにるん だいすき ケーキ (鳥 すき パン is
+    # no like). Seed 324: the likes draws d2, d6, d10, d14, d18 and d22 are all below 0.4.
+    run = Run()
+    knowledge = ["わたし　すき　タピオカ", "ぽにるん　だいすき　ケーキ", "鳥　すき　パン"]
+    # d0 = 0.9483 likes (the first turn has no previous line anyway); d1 = 0.8271: ending 8.
+    run.type("タピオカ　は　おいしい　ですか？")
+    run.say("いいえ、ちがう" + ENDINGS[8])
+    # The previous first word was タピオカ: one candidate, d3 picks it; d4 = 0.9563: ending 9.
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[9], "タピオカ　は　なに　ですか？")
+    run.type("くだもの　です")  # the first word is learned
+    run.say(LIKES_LEARNED)
+    run.type("ケーキ　は　あまい　ですか？")  # d5 = 0.7184: ending 7
+    run.say("いいえ、ちがう" + ENDINGS[7])
+    # ケーキ through だいすき. d7 picks it; d8 = 0.7544: ending 7.
+    run.say("ぽにるん　すき　ケーキ　" + ENDINGS[7], "ケーキ　は　なに　ですか？")
+    run.type("えーと　わかんない")  # "わか" as the second word: refused
+    run.say(LIKES_REFUSED)
+    run.type("タピオカ　は　くだもの　ですか？")  # learned above. d9 = 0.3246: ending 3
+    run.say("はい、そう" + ENDINGS[3])
+    # d11 picks タピオカ; d12 = 0.4258: ending 4.
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[4], "タピオカ　は　なに　ですか？")
+    run.type("くだもの")  # stored already
+    run.say(LIKES_KNOWN)
+    run.type("ケーキ　は　あまい　ですか？")  # d13 = 0.4494: ending 4
+    run.say("いいえ、ちがう" + ENDINGS[4])
+    # d15 picks ケーキ; d16 = 0.3939: ending 3. The answer is stored as typed: no pronoun swap.
+    run.say("ぽにるん　すき　ケーキ　" + ENDINGS[3], "ケーキ　は　なに　ですか？")
+    run.type("わたしのおやつ")
+    run.say(LIKES_LEARNED)
+    run.type("ケーキ　は　あまい　ですか？")  # d17 = 0.8794: ending 8
+    run.say("いいえ、ちがう" + ENDINGS[8])
+    # d19 picks ケーキ; d20 = 0.4048: ending 4. An empty answer is refused.
+    run.say("ぽにるん　すき　ケーキ　" + ENDINGS[4], "ケーキ　は　なに　ですか？")
+    run.type("")
+    run.say(LIKES_REFUSED)
+    run.type("")  # d21 = 0.3246: idle reply 3
+    run.say(IDLE[3])
+    run.farewell("ばいばい")  # d22 = 0.1643, but the previous line was empty: nothing asked
+    write_case("likes_follow_up", 324, knowledge, run,
+               learned=["タピオカ　は　くだもの", "ケーキ　は　わたしのおやつ"])
+
+
+@case
+def quoted_clauses():
+    # Seed 1; no stored like (しってる does not end in すき).
+    run = Run()
+    knowledge = ["ぽにるん　は　鳥", "「鳥 すき タピオカ」　は　ほんと", "ミルクティー　は　タピオカ",
+                 "鳥　しってる　「鳥 すき ミルクティー」", "ぽにるん　しってる　うた"]
+    # A clause subject, then a word: rows 0 (the clause), 1 (ぽにるん → 鳥), 2 (タピオカ →
+    # ミルクティー), 3 (ほんと → 「鳥 すき タピオカ」). The clause combines with its own middle
+    # part すき: 「ぽにるん すき タピオカ」, 「ぽにるん すき ミルクティー」, 「鳥 すき タピオカ」,
+    # 「鳥 すき ミルクティー」; row 3 becomes row 1. d1: ending 7.
+    run.type("「ぽにるん すき タピオカ」　は　ほんと　ですか？")
+    run.say("はい、そう" + ENDINGS[7])
+    # A word, then a clause predicate: row 1 becomes 「鳥 すき タピオカ」, 「鳥 すき
+    # ミルクティー」, and the second fits with 鳥 from row 0. d3 = 0.4444: ending 4.
+    run.type("ぽにるん　しってる　「鳥 すき タピオカ」　ですか？")
+    run.say("はい、そう" + ENDINGS[4])
+    # The clause predicate alone (the subject is a question word): its combinations go to
+    # row 1, row 0 stays empty. KeySlots (empty, しってる, *): only the combination 「鳥 すき
+    # ミルクティー」 fits. d5 draws row 0; d6 = 0.8773: ending 8.
+    run.type("だれ　しってる　「鳥 すき タピオカ」　ですか？")
+    run.say("鳥　しってる　「鳥 すき タピオカ」　" + ENDINGS[8])
+    # The clause subject alone: its four combinations in row 0, row 1 empty. KeySlots (*, は,
+    # empty): 「鳥 すき タピオカ」 は ほんと. d8 draws row 0; d9 = 0.7940: ending 7.
+    run.type("「ぽにるん すき タピオカ」　は　なに　ですか？")
+    run.say("「ぽにるん すき タピオカ」　は　ほんと　" + ENDINGS[7])
+    # A key of two parts seeds nothing and flags the turn; ほんと alone moves to row 1 and
+    # widens to 「鳥 すき タピオカ」. d11 = 0.6054: ending 6.
+    run.type("「鳥 すき」　は　ほんと")
+    run.say("うん、そう" + ENDINGS[6])
+    run.type("ほげ")  # the turn before was flagged: scolded. d13 = 0.5301
+    run.say(SCOLDINGS[5])
+    # Three parts whose first and last are one byte long: those part rows get the empty
+    # string and the turn goes on; nothing fits, so the persona asks.
+    run.type("x y z　は　ほんと")
+    run.say(IS_IT_TRUE)
+    run.type("いいえ")
+    run.say(STATEMENT_REFUSAL)
+    run.end_of_input()
+    write_case("quoted_clauses", 1, knowledge, run)
+
+
+@case
+def matches_overflow():
+    # 600 sentences N す い: a search keeps the first 512 rows. Seed 1; no stored like.
+    run = Run()
+    knowledge = ["%d　す　い" % n for n in range(1, 601)]
+    # Pattern (empty, す, い), one pass: rows 0 to 511 are the sentences 1 to 512.
+    # d0 likes; d1 = 0.7458: ending 7.
+    run.type("なに　す　い　でしょうか？")
+    run.say(*["%d　す　い、" % n for n in range(1, 513)])
+    run.say("５１２個の文　が　一致する　" + ENDINGS[7])
+    # The row is drawn from the 512 kept: d3 = 0.4444 × 512 = 227.5, row 227, sentence 228.
+    # d2 likes; d4 = 0.4443: ending 4.
+    run.type("なに　す　い　ですか？")
+    run.say("228　す　い　" + ENDINGS[4])
+    run.end_of_input()
+    write_case("matches_overflow", 1, knowledge, run)
+
+
+@case
+def chain_overflow():
+    # 600 sentences あ は N: a chain row keeps the seed and 510 words (columns 1 to 511), so
+    # 510 is reached and 511 is not. Seed 1; no stored like.
+    run = Run()
+    knowledge = ["あ　は　%d" % n for n in range(1, 601)] + ["510　すき　い", "511　すき　う"]
+    run.type("あ　すき　い　ですか？")  # (510, すき, い) is among the passes. d1: ending 7
+    run.say("はい、そう" + ENDINGS[7])
+    run.type("あ　すき　う　ですか？")  # 511 never entered row 0. d3 = 0.4444: ending 4
+    run.say("いいえ、ちがう" + ENDINGS[4])
+    run.end_of_input()
+    write_case("chain_overflow", 1, knowledge, run)
+
+
+@case
+def learning_at_capacity():
+    # A text of 10229 bytes: one 12-byte line still fits (10241 bytes, the whole text area);
+    # after it nothing more is stored, by any of the three ways of learning. Seed 2.
+    run = Run()
+    knowledge = ["わたし　すき　タピオカ"] + ["ゑ　ゐ　ゑ"] * 850 + ["ゑa"]
+    run.type("おぼえて　あ　は　い")
+    run.say(LEARNED)
+    run.type("鳥　たべる　パン")  # unknown; confirmed, but it does not fit
+    run.say(IS_IT_TRUE)
+    run.type("うん")
+    run.say(FULL)
+    run.type("おぼえて　あ　は　う")
+    run.say(FULL)
+    run.type("タピオカ　は　あまい　ですか？")  # d4 = 0.3116: ending 3
+    run.say("いいえ、ちがう" + ENDINGS[3])
+    # d5 = 0.3466: the likes follow-up about タピオカ (d6 picks it; d7 = 0.7391: ending 7);
+    # the answer does not fit either.
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[7], "タピオカ　は　なに　ですか？")
+    run.type("くだもの")
+    run.say(FULL)
+    run.farewell("ばいばい")
+    write_case("learning_at_capacity", 2, knowledge, run, learned=["あ　は　い"])
+
+
 def main():
     names = sys.argv[1:] or list(CASES)
     for name in names:
