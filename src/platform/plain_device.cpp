@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/cursor_walk.h"
+#include "console/flow.h"
 #include "platform/charset.h"
 #include "platform/devices.h"
 
@@ -41,7 +42,11 @@ class PlainDevice : public Device {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (encoding_ == StreamEncoding::Utf8) {
       auto converted = Utf8ToCp932(line);
-      if (!converted) return Key{Key::Kind::RefusedLine, {}};
+      if (!converted) {
+        // The screen cannot hold such a line; the transcript still shows what was read.
+        if (AtFlowPosition(screen)) out_ << line << std::flush;
+        return Key{Key::Kind::RefusedLine, {}};
+      }
       line = std::move(*converted);
     }
     return Key{Key::Kind::Line, SjisString(CutToLimit(line))};

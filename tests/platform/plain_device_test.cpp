@@ -157,7 +157,7 @@ TEST(PlainDevice, TranscriptOfARefusedLineAndTheEndOfInput) {
             "      ＞a,b\n"
             "\n"
             "再入力してください\n"
-            "＞\n"
+            "＞\xFF\n"  // a line the screen cannot hold is still shown as it was read
             "\n"
             "再入力してください\n"
             "＞\n");
