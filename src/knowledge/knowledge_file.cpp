@@ -115,7 +115,8 @@ std::string CheckKnowledgeFile(const std::string& path) {
   close(fd);
   if (!known) return "cannot read the size of " + path + ": " + std::strerror(errno);
   if (info.st_size > 0 && info.st_size < kHeaderBytes) {
-    return path + " is " + std::to_string(info.st_size) + " bytes long, shorter than its " +
+    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
+    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
            std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
   }
   return {};
