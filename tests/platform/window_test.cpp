@@ -139,27 +139,58 @@ class VirtualDisplay {
   std::string name_;
 };
 
-// The window's pixels taken back to the 640 × 400 screen; every 2 × 2 block must be one colour.
+// Where the screen lies in the window's picture, at which whole factor.
+struct Placement {
+  int factor = 2;
+  int left = 0;
+  int top = 0;
+};
+
+// The window's pixels taken back to the 640 × 400 screen placed as given: every factor × factor
+// block must be one colour and everything around the screen black.
 std::optional<DecodedPng> CaptureWindow(const VirtualDisplay& display, const std::string& window,
-                                        const std::string& path) {
+                                        const std::string& path, Placement place = {}) {
   display.Run("import -window " + window + " png:" + path);
   const auto big = ReadPng(path);
-  if (!big || big->width != 1280 || big->height != 800) return std::nullopt;
+  if (!big) return std::nullopt;
   DecodedPng screen;
   screen.width = 640;
   screen.height = 400;
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const uint32_t c = big->At(2 * x, 2 * y);
-      if (big->At(2 * x + 1, 2 * y) != c || big->At(2 * x, 2 * y + 1) != c ||
-          big->At(2 * x + 1, 2 * y + 1) != c) {
-        ADD_FAILURE() << "the window is not the screen scaled by 2 at " << x << "," << y;
+  screen.rgb.resize(640 * 400 * 3);
+  for (int y = 0; y < big->height; ++y) {
+    for (int x = 0; x < big->width; ++x) {
+      const int sx = (x - place.left) / place.factor;
+      const int sy = (y - place.top) / place.factor;
+      const bool on_screen = x >= place.left && y >= place.top && sx < 640 && sy < 400;
+      const uint32_t c = big->At(x, y);
+      if (!on_screen) {
+        if (c != 0) {
+          ADD_FAILURE() << "the window is not black around the screen at " << x << "," << y;
+          return std::nullopt;
+        }
+        continue;
+      }
+      const size_t i = (static_cast<size_t>(sy) * 640 + static_cast<size_t>(sx)) * 3;
+      const uint32_t first =
+          static_cast<uint32_t>(screen.rgb[i] << 16 | screen.rgb[i + 1] << 8 | screen.rgb[i + 2]);
+      const bool block_start =
+          (x - place.left) % place.factor == 0 && (y - place.top) % place.factor == 0;
+      if (block_start) {
+        screen.rgb[i] = static_cast<uint8_t>(c >> 16);
+        screen.rgb[i + 1] = static_cast<uint8_t>(c >> 8);
+        screen.rgb[i + 2] = static_cast<uint8_t>(c);
+      } else if (first != c) {
+        ADD_FAILURE() << "the window is not the screen scaled by " << place.factor << " at " << x
+                      << "," << y;
         return std::nullopt;
       }
-      screen.rgb.push_back(static_cast<uint8_t>(c >> 16));
-      screen.rgb.push_back(static_cast<uint8_t>(c >> 8));
-      screen.rgb.push_back(static_cast<uint8_t>(c));
     }
+  }
+  const int expected_width = 640 * place.factor + 2 * place.left;
+  const int expected_height = 400 * place.factor + 2 * place.top;
+  if (big->width != expected_width || big->height != expected_height) {
+    ADD_FAILURE() << "the window is " << big->width << "x" << big->height;
+    return std::nullopt;
   }
   return screen;
 }
@@ -264,9 +295,12 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
 
   // The window and the picture F12 made of the same screen agree in every cell but the caret's
   // (row 13, behind the prompt), which blinks in the window only.
-  const auto from_f12 = DifferingCells(*captured, *saved_png, 25);
-  EXPECT_TRUE(from_f12.empty() || from_f12 == std::vector<std::string>{"13,9"})
-      << testing::PrintToString(from_f12);
+  const auto differs_from_f12 = [&](const DecodedPng& picture) {
+    return DifferingCells(picture, *saved_png, 25);
+  };
+  const std::vector<std::string> caret_cell = {"13,9"};
+  const auto from_f12 = differs_from_f12(*captured);
+  EXPECT_TRUE(from_f12.empty() || from_f12 == caret_cell) << testing::PrintToString(from_f12);
   // The picture, the title and the dialogue down to the reply are those of the plain run; the
   // prompt of the next turn stands in columns 7 and 8 of row 13 in both.
   EXPECT_EQ(DifferingCells(*captured, *plain_png, 12), std::vector<std::string>{});
@@ -275,6 +309,34 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
     if (cell.starts_with("13,") && std::stoi(cell.substr(3)) <= 8) prompt_row.push_back(cell);
   }
   EXPECT_EQ(prompt_row, std::vector<std::string>{});
+
+  // While the program waits for a key the caret keeps blinking.
+  bool caret_seen = false;
+  bool caret_gone = false;
+  for (int tries = 0; tries < 8; ++tries) {
+    std::this_thread::sleep_for(200ms);
+    const auto picture = CaptureWindow(display, window, dir.File("capture.png"));
+    ASSERT_TRUE(picture);
+    const auto cells = differs_from_f12(*picture);
+    caret_seen = caret_seen || cells == caret_cell;
+    caret_gone = caret_gone || cells.empty();
+  }
+  EXPECT_TRUE(caret_seen);
+  EXPECT_TRUE(caret_gone);
+
+  // A resized window shows the screen at the largest whole factor that fits, centred on black.
+  const std::vector<std::pair<std::string, Placement>> sizes = {
+      {"1400 900", {2, 60, 50}}, {"1000 700", {1, 180, 150}}, {"1300 1000", {2, 10, 100}}};
+  display.Run("xdotool windowmove " + window + " 0 0");
+  for (const auto& [size, place] : sizes) {
+    display.Run("xdotool windowsize " + window + " " + size);
+    std::this_thread::sleep_for(700ms);
+    const auto picture = CaptureWindow(display, window, dir.File("capture.png"), place);
+    ASSERT_TRUE(picture) << size;
+    const auto cells = differs_from_f12(*picture);
+    EXPECT_TRUE(cells.empty() || cells == caret_cell)
+        << size << ": " << testing::PrintToString(cells);
+  }
 
   display.Run("xdotool type --delay 150 'ばいばい'");
   display.Run("xdotool key Return");
