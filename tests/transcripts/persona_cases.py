@@ -699,14 +699,28 @@ def matches_overflow():
 
 @case
 def chain_overflow():
-    # 600 sentences あ は N: a chain row keeps the seed and 510 words (columns 1 to 511), so
-    # 510 is reached and 511 is not. Seed 1; no stored like.
+    # 600 sentences あ は N fill chain row 0 to its end: the seed and 510 words (columns 1 to
+    # 511), the rest dropped. A turn empties only columns 0 to 256, and the duplicate test of the
+    # widening includes the first free column, where from column 257 on the words of the turn
+    # before still stand. So the turns alternate:
+    #   fresh or after such a turn: columns 2 to 511 get 1 to 510 (511 is dropped), and columns
+    #     257 to 511 are left holding 256 to 510;
+    #   the next turn: at column 257 the word 256 meets the 256 left there and counts as known,
+    #     so columns 257 to 511 get 257 to 511 (256 is missing, 511 is in), left for the next.
+    # Seed 1; no stored like; the endings are d1, d3, d5, d7, d9.
     run = Run()
-    knowledge = ["あ　は　%d" % n for n in range(1, 601)] + ["510　すき　い", "511　すき　う"]
-    run.type("あ　すき　い　ですか？")  # (510, すき, い) is among the passes. d1: ending 7
-    run.say("はい、そう" + ENDINGS[7])
-    run.type("あ　すき　う　ですか？")  # 511 never entered row 0. d3 = 0.4444: ending 4
+    knowledge = (["あ　は　%d" % n for n in range(1, 601)]
+                 + ["256　すき　え", "510　すき　い", "511　すき　う"])
+    run.type("あ　すき　う　ですか？")  # 1 to 510: 511 is not in the row. d1 = 0.7458
+    run.say("いいえ、ちがう" + ENDINGS[7])
+    run.type("あ　すき　え　ですか？")  # 1 to 255, 257 to 511: 256 is missing. d3 = 0.4444
     run.say("いいえ、ちがう" + ENDINGS[4])
+    run.type("あ　すき　え　ですか？")  # 1 to 510 again: 256 is back. d5 = 0.7629
+    run.say("はい、そう" + ENDINGS[7])
+    run.type("あ　すき　う　ですか？")  # 1 to 255, 257 to 511: 511 is in. d7 = 0.5231
+    run.say("はい、そう" + ENDINGS[5])
+    run.type("あ　すき　い　ですか？")  # 1 to 510: 510 is in. d9 = 0.7940
+    run.say("はい、そう" + ENDINGS[7])
     run.end_of_input()
     write_case("chain_overflow", 1, knowledge, run)
 
