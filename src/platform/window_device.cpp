@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <deque>
 #include <iostream>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/devices.h"
 #include "platform/font.h"
 #include "platform/renderer.h"
+#include "platform/screenshot_name.h"
 
 namespace {
 
@@ -157,15 +157,6 @@ bool IsSilentKey(const SDL_Keysym& key) {
   return types || keypad_types;
 }
 
-std::string ScreenshotName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char name[64];
-  std::strftime(name, sizeof name, "ponirun-%Y%m%d-%H%M%S.png", &local);
-  return name;
-}
-
 class WindowDevice : public Device {
  public:
   WindowDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
@@ -301,7 +292,7 @@ class WindowDevice : public Device {
 
   void TakeKeyDown(const SDL_Keysym& key, const Screen& screen) {
     if (key.sym == SDLK_F12) {
-      const std::string name = ScreenshotName();
+      const std::string name = TimestampedScreenshotName();
       messages_.push_back(SaveScreenshot(screen, name) ? "screenshot saved to " + name
                                                        : "cannot write the screenshot " + name);
       return;
