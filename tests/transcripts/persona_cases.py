@@ -120,8 +120,9 @@ def case(function):
     return function
 
 
-def write_case(name, seed, before, run, learned=(), name_in_header=USER):
-    """before: the stored sentences; learned: the lines the run appends, in order."""
+def write_case(name, seed, before, run, learned=(), name_in_header=USER, open_end=False):
+    """before: the stored sentences; learned: the lines the run appends, in order;
+    open_end: the last stored line lacks its CR LF (only for a run that appends nothing)."""
     folder = os.path.join(CASES_DIR, "persona_" + name)
     os.makedirs(folder, exist_ok=True)
 
@@ -135,8 +136,10 @@ def write_case(name, seed, before, run, learned=(), name_in_header=USER):
     put("seed", b"%d\n" % seed)
     put("input.txt", b"".join(canonical(line) + b"\n" for line in run.typed))
     put("expected.txt", b"".join(canonical(line) + b"\n" for line in run.lines))
-    put("knowledge.dta", knowledge_file(name_in_header, before))
-    put("expected.dta", knowledge_file(name_in_header, list(before) + list(learned)))
+    assert not (open_end and learned)
+    put("knowledge.dta", knowledge_file(name_in_header, before, open_end=open_end))
+    put("expected.dta",
+        knowledge_file(name_in_header, list(before) + list(learned), open_end=open_end))
 
 
 # The knowledge of the overview's trace: a chain of one step and one sentence to find.
@@ -748,6 +751,59 @@ def learning_at_capacity():
     run.say(FULL)
     run.farewell("ばいばい")
     write_case("learning_at_capacity", 2, knowledge, run, learned=["あ　は　い"])
+
+
+@case
+def likes_candidates_overflow():
+    # 540 likes: 270 times わたし すき い, then 270 times わたし すき う. After a line with い
+    # and う as first and third words all 540 are candidates; the first 512 are kept (rows 0
+    # to 269 い, 270 to 511 う) and the draw takes that count. Seed 53.
+    run = Run()
+    knowledge = ["わたし　すき　い"] * 270 + ["わたし　すき　う"] * 270
+    run.type("い　は　う　ですか？")  # d0 likes (first turn); d1 = 0.0031: ending 0
+    run.say("いいえ、ちがう" + ENDINGS[0])
+    # d2 = 0.3443 likes; d3 = 0.5081 × 512 = 260.1: row 260, い (of 540 it would be う);
+    # d4 = 0.7062: ending 7.
+    run.say("ぽにるん　すき　い　" + ENDINGS[7], "い　は　なに　ですか？")
+    run.type("ひらがな")
+    run.say(LIKES_LEARNED)
+    run.end_of_input()
+    write_case("likes_candidates_overflow", 53, knowledge, run, learned=["い　は　ひらがな"])
+
+
+@case
+def end_of_input_at_confirmation():
+    # The input ends while the persona waits for yes or no: goodbye, nothing stored. Seed 1.
+    run = Run()
+    run.type("ぽにるん　のむ　ミルク")
+    run.say(IS_IT_TRUE)
+    run.end_of_input()
+    write_case("end_of_input_at_confirmation", 1, PONIRUN_BIRD, run)
+
+
+@case
+def end_of_input_at_likes_question():
+    # The input ends at the likes follow-up's question: goodbye, nothing stored. Seed 5.
+    run = Run()
+    run.type("タピオカ　は　おいしい　ですか？")  # d0 likes (first turn); d1 = 0.7523: ending 7
+    run.say("いいえ、ちがう" + ENDINGS[7])
+    # d2 = 0.2327 likes: one candidate, d3 picks it; d4 = 0.1880: ending 1.
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[1], "タピオカ　は　なに　ですか？")
+    run.end_of_input()
+    write_case("end_of_input_at_likes_question", 5, ["わたし　すき　タピオカ"], run)
+
+
+@case
+def last_line_without_line_end():
+    # The text ends without CR LF: the reader stops at the end of the text, so the last line
+    # reads whole. Seed 1; no stored like.
+    run = Run()
+    run.type("ぽにるん　すき　タピオカ　ですか？")  # d1 = 0.7458: ending 7
+    run.say("はい、そう" + ENDINGS[7])
+    run.type("なに　すき　なに　でしょうか？")  # Pattern (empty, すき, empty). d3: ending 4
+    run.say("鳥　すき　タピオカ、", "１個の文　が　一致する　" + ENDINGS[4])
+    run.end_of_input()
+    write_case("last_line_without_line_end", 1, PONIRUN_BIRD, run, open_end=True)
 
 
 def main():
