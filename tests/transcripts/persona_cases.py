@@ -806,6 +806,38 @@ def last_line_without_line_end():
     write_case("last_line_without_line_end", 1, PONIRUN_BIRD, run, open_end=True)
 
 
+@case
+def general_questions():
+    # Question-word questions: the asked slots come from one stored row, drawn again while its
+    # third word is the asked subject. Seed 1; no stored like.
+    run = Run()
+    knowledge = ["ぽにるん　は　鳥", "鳥　すき　タピオカ", "鳥　すき　ぽにるん", "ねこ　は　ペット",
+                 "ペット　すき　ねこ"]
+    # The subject asked: タピオカ is seeded alone and moves to row 1. KeySlots (empty, すき, *):
+    # one row, 鳥 すき タピオカ; the subject is printed from it. d1 draws row 0;
+    # d2 = 0.9710: ending 9.
+    run.type("だれ　すき　タピオカ　なのです？")
+    run.say("鳥　すき　タピオカ　" + ENDINGS[9])
+    run.type("＊　すき　タピオカ　ですか？")  # a typed ＊ counts as a question word. d5: 7
+    run.say("鳥　すき　タピオカ　" + ENDINGS[7])
+    # Row 0 ぽにるん, 鳥: rows 0 (鳥 すき タピオカ) and 1 (鳥 すき ぽにるん). d7 = 0.5231
+    # picks row 1, whose third word is the subject: drawn again; d8 = 0.2855 picks row 0;
+    # d9 = 0.7940: ending 7.
+    run.type("ぽにるん　すき　なに　ですか？")
+    run.say("ぽにるん　すき　タピオカ　" + ENDINGS[7])
+    # Row 0 ねこ, ペット: the one row, ペット すき ねこ, ends in the subject itself. No row
+    # qualifies: the too-few reply, without a draw.
+    run.type("ねこ　すき　なに　ですか？")
+    run.say("ぽにるん　わからない　それ。　おしえてね！")
+    # The ending shows that the turn before drew nothing: d10 likes, d11 likes, d12 = 0.4549.
+    run.type("ぽにるん　すき　タピオカ　ですか？")
+    run.say("はい、そう" + ENDINGS[4])
+    run.type("ねこ　たべる　なに　ですか？")  # no row at all
+    run.say("ぽにるん　わからない　それ。　おしえてね！")
+    run.end_of_input()
+    write_case("general_questions", 1, knowledge, run)
+
+
 def main():
     names = sys.argv[1:] or list(CASES)
     for name in names:
