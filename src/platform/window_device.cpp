@@ -23,8 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 // Each half of the blinking cycle.
 constexpr std::chrono::milliseconds kBlinkPhase{500};
-// The longest sleep in one wait for events, so a closed window is noticed soon.
-constexpr int kLongestWaitMs = 100;
+// The longest sleep in one wait for events: a quit that a signal asks for wakes no wait.
+constexpr int kLongestWaitMs = 250;
 
 // Sends stderr to /dev/null while it lives: the sound library reports a missing sound card
 // there on its own, and a bell without sound is no error.
@@ -190,11 +190,12 @@ class WindowDevice : public Device {
 
   bool WaitForKey(Screen& screen, Deadline deadline) override {
     Wait(screen, deadline, true);
-    return !keys_.empty();
+    return !keys_.empty() || closed_;
   }
 
   void DiscardPendingKeys() override {
     SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     keys_.clear();
     // Keys typed before are gone; a closed window stays closed.
     if (closed_) keys_.push_back(Key{Key::Kind::EndOfInput, {}});
@@ -226,7 +227,7 @@ class WindowDevice : public Device {
     for (;;) {
       TakeEvents(screen);
       Redraw(screen);
-      if (until_key && !keys_.empty()) return;
+      if (until_key && (!keys_.empty() || closed_)) return;
       const auto now = Clock::now();
       if (until && now >= *until) return;
       auto wake = NextPhaseChange(now);
@@ -298,10 +299,10 @@ class WindowDevice : public Device {
       return;
     }
     // While the input method composes, the editing keys are its own.
-    if (!composition_.empty() || IsSilentKey(key)) return;
+    if (!composition_.empty()) return;
     if (const auto kind = EditingKey(key)) {
       keys_.push_back(Key{*kind, {}});
-    } else {
+    } else if (!IsSilentKey(key)) {
       keys_.push_back(Key{Key::Kind::Other, {}});
     }
   }

@@ -1,5 +1,6 @@
 // The window front end as a user meets it: the real program in a window on a virtual X display,
 // a line typed into it, and the window's pixels held against the PNG renderer's picture.
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/devices.h"
 #include "platform/png_file.h"
+#include "platform/renderer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -343,6 +346,121 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
   ASSERT_EQ(program.Wait(15s), 0);
   const std::string err = ReadBytes(dir.File("window.err"));
   EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
+}
+
+// SDL's own events, as the keyboard and an input method send them, pushed into a window device
+// of this process.
+class WindowEvents : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    display_.emplace(dir_);
+    ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
+    setenv("DISPLAY", display_->Name().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    device_ = MakeWindowDevice(2, error);
+    ASSERT_TRUE(device_) << error;
+    window_ = display_->Run("xdotool search --pid " + std::to_string(getpid()));
+    window_ = window_.substr(0, window_.find('\n'));
+    screen_.palette.fill(0x444);
+  }
+  void TearDown() override {
+    device_.reset();
+    unsetenv("DISPLAY");
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  static void Push(SDL_Event event) { SDL_PushEvent(&event); }
+  static void PushText(Uint32 type, const char* utf8) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_TEXTINPUT) {
+      std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
+    } else {
+      std::snprintf(event.edit.text, sizeof event.edit.text, "%s", utf8);
+    }
+    Push(event);
+  }
+  static void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = sym;
+    event.key.keysym.mod = mod;
+    Push(event);
+  }
+  // The keys the device has taken after a short wait.
+  std::vector<Key> KeysWaiting() {
+    std::vector<Key> keys;
+    while (device_->WaitForKey(screen_, std::chrono::steady_clock::now() + 200ms)) {
+      keys.push_back(device_->NextKey(screen_));
+    }
+    return keys;
+  }
+
+  TempDir dir_;
+  std::optional<VirtualDisplay> display_;
+  std::unique_ptr<Device> device_;
+  std::string window_;
+  Screen screen_;
+};
+
+TEST_F(WindowEvents, EditingKeysAndTextBecomeKeys) {
+  PushText(SDL_TEXTINPUT, "aあ\xF0\x9F\x98\x80");  // the emoji has no CP932 form: dropped
+  PushKey(SDLK_a);                                 // its character came as text already
+  PushKey(SDLK_LSHIFT);
+  PushKey(SDLK_BACKSPACE);
+  PushKey(SDLK_LEFT);
+  PushKey(SDLK_e, KMOD_LCTRL);
+  PushKey(SDLK_u, KMOD_LCTRL);
+  PushKey(SDLK_F1);
+  PushKey(SDLK_KP_ENTER);
+  const std::vector<Key> keys = KeysWaiting();
+  ASSERT_EQ(keys.size(), 7u);
+  EXPECT_EQ(keys[0].kind, Key::Kind::Text);
+  EXPECT_EQ(keys[0].text, SjisString("a\x82\xA0"));
+  const Key::Kind kinds[] = {Key::Kind::Backspace, Key::Kind::Left,  Key::Kind::End,
+                             Key::Kind::ClearLine, Key::Kind::Other, Key::Kind::Enter};
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(keys[i + 1].kind, kinds[i]) << i;
+}
+
+TEST_F(WindowEvents, ComposedTextShowsAtTheCaretUntilItIsTyped) {
+  screen_.caret_visible = true;
+  screen_.caret_row = 9;
+  screen_.caret_column = 20;
+  PushText(SDL_TEXTEDITING, "かな");
+  PushKey(SDLK_RETURN);  // while composing, Enter is the input method's
+  EXPECT_TRUE(KeysWaiting().empty());
+  const auto picture = CaptureWindow(*display_, window_, dir_.File("capture.png"));
+  ASSERT_TRUE(picture);
+  RgbImage expected = RenderScreen(screen_, SystemFont(), BlinkPhase::Shown);
+  DrawComposition(expected, SystemFont(), 9, 20, "かな");
+  for (int y = 0; y < 400; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb c = expected.At(x, y);
+      ASSERT_EQ(picture->At(x, y), static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b))
+          << x << "," << y;
+    }
+  }
+
+  PushText(SDL_TEXTEDITING, "");
+  PushText(SDL_TEXTINPUT, "仮名");
+  const std::vector<Key> keys = KeysWaiting();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].text, SjisString("\x89\xBC\x96\xBC"));
+}
+
+TEST_F(WindowEvents, ClosingTheWindowEndsTheInputForGood) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_EQ(device_->NextKey(screen_).kind, Key::Kind::EndOfInput);
+  // The farewell's pause ends at once and its key is the end again.
+  EXPECT_TRUE(device_->WaitForKey(screen_, std::chrono::steady_clock::now() + 5s));
+  device_->DiscardPendingKeys();
+  EXPECT_EQ(device_->NextKey(screen_).kind, Key::Kind::EndOfInput);
 }
 
 }  // namespace
