@@ -6,15 +6,10 @@
 #include "dialogue/say.h"
 #include "knowledge/knowledge_file.h"
 #include "text/literal.h"
-#include "text/numbers.h"
+#include "text/shared_texts.h"
 #include "understanding/input_splitter.h"
 
 namespace {
-
-const SjisString& LineEnd() {
-  static const SjisString text = BytesToText({13, 10});
-  return text;
-}
 
 // The two lines that pair the name with "あなた", then the two "☆" lines that keep the name itself;
 // each pair is built in InputLine and appended in one piece.

@@ -2,15 +2,11 @@
 
 #include "dialogue/dialogue_state.h"
 #include "text/literal.h"
+#include "text/shared_texts.h"
 
 namespace {
 
 constexpr unsigned char kCarriageReturn = 0x0D;
-
-const SjisString& Is() {
-  static const SjisString text = Sjis("は");
-  return text;
-}
 
 const SjisString& Star() {
   static const SjisString text = Sjis("☆");
@@ -48,11 +44,11 @@ void BuildNamePairs(DialogueState& state) {
   while (state.ReadPos < state.TextLength && pairs < Table2<SjisString, 256, 2>::kRows) {
     ReadSentence(state);
     for (int i = 1; i <= 3; ++i) state.InputWords[i] = state.Words[i];
-    if (!(state.Words[2] == Is())) continue;
+    if (!(state.Words[2] == VerbIs())) continue;
     const int next_line = state.ReadPos;
     if (next_line >= state.TextLength) break;
     ReadSentence(state);
-    const bool pair = state.Words[2] == Is() && state.Words[1] == state.InputWords[3] &&
+    const bool pair = state.Words[2] == VerbIs() && state.Words[1] == state.InputWords[3] &&
                       state.Words[3] == state.InputWords[1] &&
                       !StartsWith(state.Words[1], Star()) && !StartsWith(state.Words[3], Star());
     if (pair) {

@@ -12,29 +12,10 @@
 #include "text/literal.h"
 #include "text/numbers.h"
 #include "text/random.h"
+#include "text/shared_texts.h"
 #include "text/width.h"
 
 namespace {
-
-const SjisString& Asterisk() {
-  static const SjisString text = Sjis("＊");
-  return text;
-}
-
-const SjisString& ChainSlot() {
-  static const SjisString text = Sjis("*");
-  return text;
-}
-
-const SjisString& WildcardSlot() {
-  static const SjisString text = Sjis("?");
-  return text;
-}
-
-const SjisString& Separator() {
-  static const SjisString text = Sjis("　");
-  return text;
-}
 
 const SjisString& Comma() {
   static const SjisString text = Sjis("、");
@@ -51,9 +32,9 @@ void SetKeySlots(DialogueState& state, const SjisString& k1, const SjisString& k
 // The search slot of a question word: empty for a bare question word, the wildcard slot for
 // one inside a longer word; a plain word gives `plain`.
 SjisString QuestionSlot(const DialogueState& state, int k, const SjisString& plain) {
-  if (state.InputWords[k] != Asterisk()) return plain;
-  if (state.QueryWords[k] == Asterisk()) return SjisString();
-  return WildcardSlot();
+  if (state.InputWords[k] != WildcardMark()) return plain;
+  if (state.QueryWords[k] == WildcardMark()) return SjisString();
+  return WildcardSlotKey();
 }
 
 // Whether some row of the result has a third word other than `word`.
@@ -81,14 +62,14 @@ void SayWithEnding(DialogueState& state, const SjisString& text) {
 // "subject　verb　predicate　だから" from the drawn row.
 void SayReason(DialogueState& state, const SjisString& subject) {
   static const SjisString because = Sjis("　だから");
-  SayWithEnding(state, subject + Separator() + state.Matches(state.PickIndex, 2) + Separator() +
-                           state.Matches(state.PickIndex, 3) + because);
+  SayWithEnding(state, subject + WordSeparator() + state.Matches(state.PickIndex, 2) +
+                           WordSeparator() + state.Matches(state.PickIndex, 3) + because);
 }
 
 void AnswerTruthQuestion(DialogueState& state) {
   static const SjisString yes = Sjis("はい、そう");
   static const SjisString no = Sjis("いいえ、ちがう");
-  SetKeySlots(state, ChainSlot(), state.InputWords[2], ChainSlot());
+  SetKeySlots(state, ChainSlotKey(), state.InputWords[2], ChainSlotKey());
   CollectChainMatches(state);
   SayWithEnding(state, state.MatchCount > 0 ? yes : no);
 }
@@ -98,7 +79,7 @@ void AnswerPlainStatement(DialogueState& state) {
   static const SjisString question = Sjis("それ　は　ほんとう　なんですか？");
   static const SjisString thanks = Sjis("へぇー、それじゃあ、おぼえときますね～");
   static const SjisString refusal = Sjis("うそならいわないでよ～");
-  SetKeySlots(state, ChainSlot(), state.InputWords[2], ChainSlot());
+  SetKeySlots(state, ChainSlotKey(), state.InputWords[2], ChainSlotKey());
   CollectChainMatches(state);
   if (state.MatchCount > 0) {
     SayWithEnding(state, agreed);
@@ -110,8 +91,8 @@ void AnswerPlainStatement(DialogueState& state) {
 
 void AnswerGeneralQuestion(DialogueState& state) {
   static const SjisString unknown = Sjis("ぽにるん　わからない　それ。　おしえてね！");
-  for (int k = 1; k <= 3; ++k) state.KeySlots[k] = QuestionSlot(state, k, ChainSlot());
-  if (state.KeySlots[2] == ChainSlot()) state.KeySlots[2] = state.InputWords[2];
+  for (int k = 1; k <= 3; ++k) state.KeySlots[k] = QuestionSlot(state, k, ChainSlotKey());
+  if (state.KeySlots[2] == ChainSlotKey()) state.KeySlots[2] = state.InputWords[2];
   CollectChainMatches(state);
   if (!HasRowOtherThan(state, state.InputWords[1])) {
     Say(state, unknown);
@@ -121,9 +102,9 @@ void AnswerGeneralQuestion(DialogueState& state) {
   PrintIndent(state);
   for (int k = 1; k <= 3; ++k) {
     const SjisString& slot = state.KeySlots[k];
-    const bool asked = slot == WildcardSlot() || slot.Empty();
+    const bool asked = slot == WildcardSlotKey() || slot.Empty();
     PrintText(state.Console, asked ? state.Matches(state.PickIndex, k) : state.InputWords[k]);
-    PrintText(state.Console, Separator());
+    PrintText(state.Console, WordSeparator());
   }
   CloseWithEnding(state);
 }
@@ -135,12 +116,13 @@ void AnswerWhatIs(DialogueState& state) {
   static const SjisString no_knowledge = Sjis("これに関する知識ベース　は　構築されていません　");
   static const SjisString one_of = Sjis("のどれか");
   static const SjisString how_to_ask = Sjis("「～～～　は　どう　でしょうか？」と質問してねー。");
-  const SjisString head = state.InputWords[1] + Separator() + state.InputWords[2] + Separator();
+  const SjisString head =
+      state.InputWords[1] + WordSeparator() + state.InputWords[2] + WordSeparator();
   if (state.MatchCount == 0) {
     Say(state, unknown);
     state.SentenceType = GeneralQuestion;
   } else if (state.MatchCount == 1) {
-    SayWithEnding(state, head + state.Matches(0, 3) + Separator());
+    SayWithEnding(state, head + state.Matches(0, 3) + WordSeparator());
     SayWithEnding(state, state.PrevSentenceType == FullMatchQuestion ? conclusion : no_knowledge);
     state.SentenceType = GeneralQuestion;
   } else {
@@ -166,8 +148,8 @@ void ListFullMatches(DialogueState& state) {
       PrintIndent(state);
       for (int k = 1; k <= 3; ++k) {
         const SjisString& typed = state.InputWords[k];
-        PrintText(state.Console, typed != Asterisk() ? typed : state.Matches(i, k));
-        PrintText(state.Console, k < 3 ? Separator() : Comma());
+        PrintText(state.Console, typed != WildcardMark() ? typed : state.Matches(i, k));
+        PrintText(state.Console, k < 3 ? WordSeparator() : Comma());
       }
       MakeLineEnd(state.Console);
     }
@@ -179,11 +161,10 @@ void ListFullMatches(DialogueState& state) {
 }
 
 void AnswerFullMatchQuestion(DialogueState& state) {
-  static const SjisString verb_is = Sjis("は");
   for (int k = 1; k <= 3; ++k) state.KeySlots[k] = QuestionSlot(state, k, state.InputWords[k]);
   CollectChainMatches(state);
-  if (state.InputWords[1] != Asterisk() && state.InputWords[2] == verb_is &&
-      state.InputWords[3] == Asterisk()) {
+  if (state.InputWords[1] != WildcardMark() && state.InputWords[2] == VerbIs() &&
+      state.InputWords[3] == WildcardMark()) {
     AnswerWhatIs(state);
   } else {
     ListFullMatches(state);
@@ -215,7 +196,7 @@ void ExplainOtherStatement(DialogueState& state) {
     SayReason(state, state.InputWords[4]);
     return;
   }
-  SetKeySlots(state, ChainSlot(), SjisString(), SjisString());
+  SetKeySlots(state, ChainSlotKey(), SjisString(), SjisString());
   state.MatchCount = 0;
   CollectChainMatches(state);
   // This search finds at least the sentence that supported the statement.
@@ -234,19 +215,18 @@ void AnswerReasonQuestion(DialogueState& state) {
       Sjis("わたし　しらない　それ　でしたー。それ　は　ほんと　ですかー？");
   static const SjisString thanks = Sjis("へぇー、そんじゃあ、おぼえときますよ～");
   static const SjisString refusal = Sjis("うそなら理由なんて聞かないでよ～");
-  static const SjisString verb_is = Sjis("は");
   // Drawn in every reason question, also when it is not used.
   const double r = RandomFraction(state.Random);
   if (state.PrevSentenceType == ReasonQuestion && r < 0.4) {
     Say(state, keen);
     ShowStatusMark(state, thinking);
   }
-  SetKeySlots(state, ChainSlot(), state.InputWords[3], ChainSlot());
+  SetKeySlots(state, ChainSlotKey(), state.InputWords[3], ChainSlotKey());
   CollectChainMatches(state);
   if (state.MatchCount == 0) {
     ConfirmAndLearn(state, question, state.InputWords[2], state.InputWords[3], state.InputWords[4],
                     thanks, refusal);
-  } else if (state.InputWords[3] == verb_is) {
+  } else if (state.InputWords[3] == VerbIs()) {
     ExplainIsStatement(state);
   } else {
     ExplainOtherStatement(state);
@@ -289,7 +269,7 @@ void ConfirmAndLearn(DialogueState& state, const SjisString& question, const Sji
   state.InputLine = LeftPart(ReadLine(state.Console, prompt), 4);
   for (const SjisString& yes : yes_words) {
     if (state.InputLine == yes) {
-      state.InputLine = w1 + Separator() + w2 + Separator() + w3 + BytesToText({13, 10});
+      state.InputLine = w1 + WordSeparator() + w2 + WordSeparator() + w3 + LineEnd();
       StoreAndSay(state, SjisString(state.InputLine), thanks);
       return;
     }

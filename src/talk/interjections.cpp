@@ -7,22 +7,12 @@
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "text/literal.h"
-
-namespace {
-
-const SjisString& VerbIs() {
-  static const SjisString text = Sjis("は");
-  return text;
-}
-
-}  // namespace
+#include "text/shared_texts.h"
 
 // A definition "word　は　＠key" fits the typed word when the word occurs in it at a two-byte
 // boundary; every stored sentence is tried, so the last fitting definition wins.
 void FindInterjection(DialogueState& state) {
-  static const SjisString asterisk = Sjis("＊");
   static const SjisString key_mark = Sjis("＠");
-  static const SjisString wildcard = Sjis("?");
   const SjisString typed = state.Words[1];
   state.MatchFlag = 0;
   state.MatchCount = 0;
@@ -31,8 +21,8 @@ void FindInterjection(DialogueState& state) {
   while (state.ReadPos < state.TextLength) {
     ReadSentence(state);
     const SjisString subject = state.Words[1], verb = state.Words[2], object = state.Words[3];
-    state.Pattern[1] = wildcard;
-    state.QueryWords[1] = asterisk + subject + asterisk;
+    state.Pattern[1] = WildcardSlotKey();
+    state.QueryWords[1] = WildcardMark() + subject + WildcardMark();
     state.Words[1] = typed;
     MatchSlot(state, 1);
     if (state.MatchFlag == -1 && verb == VerbIs() && LeftPart(object, 2) == key_mark) {

@@ -8,8 +8,8 @@
 #include "knowledge/sentence_reader.h"
 #include "reasoning/row_draw.h"
 #include "text/literal.h"
-#include "text/numbers.h"
 #include "text/random.h"
+#include "text/shared_texts.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
 
@@ -47,11 +47,9 @@ bool RefusesToTell(const DialogueState& state, const SjisString& answer) {
 
 void AskAboutLikes(DialogueState& state) {
   static const SjisString likes_head = Sjis("ぽにるん　すき　");
-  static const SjisString separator = Sjis("　");
   static const SjisString what_is = Sjis("　は　なに　ですか？");
   static const SjisString prompt = Sjis("＞");
   static const SjisString refused = Sjis("あなた　おしえてくれない　それ　ですか～？");
-  static const SjisString verb_is = Sjis("は");
   static const SjisString is_between = Sjis("　は　");
   static const SjisString learned = Sjis("ほい、おぼえたよ～ん。");
   static const SjisString known = Sjis("わたし　知ってる　そんなこと～");
@@ -66,7 +64,7 @@ void AskAboutLikes(DialogueState& state) {
   const SjisString liked = state.Matches(state.MatchCount, 3);
 
   PrintIndent(state);
-  PrintText(state.Console, likes_head + liked + separator);
+  PrintText(state.Console, likes_head + liked + WordSeparator());
   CloseWithEnding(state);
   Say(state, liked + what_is);
 
@@ -81,13 +79,13 @@ void AskAboutLikes(DialogueState& state) {
   }
 
   state.InputWords[1] = liked;
-  state.InputWords[2] = verb_is;
+  state.InputWords[2] = VerbIs();
   state.InputWords[3] = answer;
   ScanForDuplicate(state, 1);
   if (state.MatchFlag == 0) {
     Say(state, known);
     return;
   }
-  state.InputLine = liked + is_between + answer + BytesToText({13, 10});
+  state.InputLine = liked + is_between + answer + LineEnd();
   StoreAndSay(state, SjisString(state.InputLine), learned);
 }

@@ -5,17 +5,12 @@
 #include "reasoning/chaining.h"
 #include "talk/interjections.h"
 #include "text/literal.h"
-#include "text/numbers.h"
+#include "text/shared_texts.h"
 #include "text/width.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
 
 namespace {
-
-const SjisString& Asterisk() {
-  static const SjisString text = Sjis("＊");
-  return text;
-}
 
 // Whether the last two bytes are the full-width question mark.
 bool EndsInQuestionMark(const SjisString& word) {
@@ -41,11 +36,11 @@ void MarkSlot(DialogueState& state, int slot) {
   while (j <= length) {
     const SjisString four = MiddlePart(query, j, 4);
     if (IsQuestionWord(four)) {
-      query = LeftPart(query, j - 1) + Asterisk() + MiddlePart(query, j + 4, ByteLength(query));
-      state.Words[slot] = Asterisk();
+      query = LeftPart(query, j - 1) + WildcardMark() + MiddlePart(query, j + 4, ByteLength(query));
+      state.Words[slot] = WildcardMark();
       j += 2;
-    } else if (LeftPart(four, 2) == Asterisk()) {
-      state.Words[slot] = Asterisk();
+    } else if (LeftPart(four, 2) == WildcardMark()) {
+      state.Words[slot] = WildcardMark();
       j += 2;
     } else {
       j += 1;
@@ -57,7 +52,7 @@ void MarkSlot(DialogueState& state, int slot) {
 void CheckVerbPhrase(DialogueState& state) {
   static const SjisString suru = Sjis("する");
   static const SjisString hint = Sjis("動詞疑問詞句の語尾には「する」をつけてねー！");
-  if (state.Words[2] != Asterisk()) return;
+  if (state.Words[2] != WildcardMark()) return;
   SjisString& query = state.QueryWords[2];
   if (RightPart(query, 4) != suru) {
     Say(state, hint);
@@ -84,8 +79,7 @@ bool IsFarewell(const SjisString& w1) {
 // "おぼえて" and the separator behind it are cut off; the rest is stored unless known.
 void TakeRememberCommand(DialogueState& state) {
   state.LearnRequest = -1;
-  state.InputLine =
-      MiddlePart(state.InputLine, 11, ByteLength(state.InputLine)) + BytesToText({13, 10});
+  state.InputLine = MiddlePart(state.InputLine, 11, ByteLength(state.InputLine)) + LineEnd();
   ScanForDuplicate(state, 2);
 }
 
@@ -114,7 +108,7 @@ void ClassifyUtterance(DialogueState& state) {
   const SjisString w1 = state.Words[1], w2 = state.Words[2], w3 = state.Words[3],
                    w4 = state.Words[4], w5 = state.Words[5];
   const int count = state.WordCount;
-  const bool asks = w1 == Asterisk() || w2 == Asterisk() || w3 == Asterisk();
+  const bool asks = w1 == WildcardMark() || w2 == WildcardMark() || w3 == WildcardMark();
 
   if (IsFarewell(w1)) {
     state.Farewell = -1;
@@ -130,9 +124,9 @@ void ClassifyUtterance(DialogueState& state) {
   } else if (asks && EndsInQuestionMark(w4) && count == 4) {
     state.WantsAnswer = -1;
     state.SentenceType = GeneralQuestion;
-    if (w1 != Asterisk()) {
+    if (w1 != WildcardMark()) {
       Seed(state, w1, 2);
-    } else if (w3 != Asterisk()) {
+    } else if (w3 != WildcardMark()) {
       Seed(state, w3, 0);
     }
   } else if (EndsInQuestionMark(w5) && count == 5) {
