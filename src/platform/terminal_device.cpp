@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +40,8 @@ constexpr wchar_t kUpperHalfBlock = L'\u2580';
 
 bool LocaleIsUtf8() {
   std::string codeset = nl_langinfo(CODESET);
-  std::transform(codeset.begin(), codeset.end(), codeset.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
+  std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return codeset == "utf-8" || codeset == "utf8";
 }
 
@@ -173,7 +172,9 @@ class TerminalDevice final : public Device {
   }
 
   void Draw(const Screen& screen) {
-    frame_ = BuildFrame(screen, depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct);
+    const bool graphics = depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct;
+    if (graphics) graphics_.Update(screen);
+    frame_ = BuildFrame(screen, graphics ? &graphics_ : nullptr);
     caret_visible_ = screen.caret_visible;
     caret_row_ = screen.caret_row;
     caret_column_ = screen.caret_column;
@@ -210,8 +211,8 @@ class TerminalDevice final : public Device {
 
   void AskForLargerTerminal() {
     painted_.reset();
-    const std::string request = "Please enlarge the terminal to 80x25 (now " + std::to_string(COLS) +
-                                "x" + std::to_string(LINES) + ")";
+    const std::string request = "Please enlarge the terminal to 80x25 (now " +
+                                std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
     werase(stdscr);
     const int width = std::min(static_cast<int>(request.size()), COLS);
     mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, request.c_str(), width);
@@ -238,7 +239,8 @@ class TerminalDevice final : public Device {
     }
     const int pair = Pair(text, GraphicsColourNumber(depth_, cell.upper));
     const attr_t reverse_attribute = reverse ? A_REVERSE : A_NORMAL;
-    Put(r, c, static_cast<wchar_t>(cell.glyph), pair, ((cell.colour & 16) ? A_BLINK : A_NORMAL) | reverse_attribute);
+    Put(r, c, static_cast<wchar_t>(cell.glyph), pair,
+        ((cell.colour & 16) ? A_BLINK : A_NORMAL) | reverse_attribute);
     // A glyph one column narrower than its cells: the next column is drawn on its own, so
     // whatever follows stays in its cell.
     if (cell.pad) Put(r, c + 1, L' ', pair, reverse_attribute);
@@ -258,14 +260,15 @@ class TerminalDevice final : public Device {
 
   SCREEN* terminal_;
   ColourDepth depth_;
-  bool alternate_screen_;      // the terminal switches to a screen of its own while we run
-  bool hung_up_ = false;       // the terminal is gone; every read is the end of input
-  Frame frame_{};              // the screen as the last Show gave it
+  bool alternate_screen_;         // the terminal switches to a screen of its own while we run
+  bool hung_up_ = false;          // the terminal is gone; every read is the end of input
+  GraphicsBehind graphics_;       // the picture behind the text, summed per half cell
+  Frame frame_{};                 // the screen as the last Show gave it
   std::optional<Frame> painted_;  // what stdscr holds; nullopt after a resize or the size request
   bool caret_visible_ = false;
   int caret_row_ = 1;
   int caret_column_ = 1;
-  std::deque<Key> pending_;    // keys seen by WaitForKey or Pace, not yet taken
+  std::deque<Key> pending_;            // keys seen by WaitForKey or Pace, not yet taken
   std::vector<std::string> messages_;  // said on stderr once the terminal is given back
 };
 
@@ -274,7 +277,8 @@ class TerminalDevice final : public Device {
 std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
   std::setlocale(LC_ALL, "");
   if (!LocaleIsUtf8()) {
-    error = "the terminal needs a UTF-8 locale (LANG=C.UTF-8, for one); --plain reads and writes lines";
+    error =
+        "the terminal needs a UTF-8 locale (LANG=C.UTF-8, for one); --plain reads and writes lines";
     return nullptr;
   }
   termios modes{};

@@ -1,7 +1,10 @@
 #include "platform/terminal_frame.h"
 
 #include <cwchar>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/charset.h"
 #include "text/sjis_string.h"
@@ -10,20 +13,10 @@ namespace {
 
 constexpr char32_t kReplacement = U'\uFFFD';
 
-// Sums of the three 4-bit intensities over some pixels, and how many pixels they cover.
-struct ColourSum {
-  int r = 0;
-  int g = 0;
-  int b = 0;
-  int pixels = 0;
-  ColourSum& operator+=(const ColourSum& o) {
-    r += o.r, g += o.g, b += o.b, pixels += o.pixels;
-    return *this;
-  }
-};
-
 // The mean of intensities 0–15 on the scale 0–255 of the palette's colours (v × 17), rounded.
-uint8_t Mean(int sum, int pixels) { return static_cast<uint8_t>((sum * 17 * 2 + pixels) / (pixels * 2)); }
+uint8_t Mean(int sum, int pixels) {
+  return static_cast<uint8_t>((sum * 17 * 2 + pixels) / (pixels * 2));
+}
 
 Rgb MeanColour(const ColourSum& s) {
   if (s.pixels == 0) return {};
@@ -47,6 +40,15 @@ ColourSum HalfCellSum(const Screen& screen, int row, int column, int half) {
   return sum;
 }
 
+// Cp932CharToUnicode, remembered: a screen is drawn anew after every key.
+std::optional<char32_t> UnicodeOf(std::string_view character) {
+  static std::unordered_map<std::string, std::optional<char32_t>> known;
+  const std::string key(character);
+  const auto found = known.find(key);
+  if (found != known.end()) return found->second;
+  return known[key] = Cp932CharToUnicode(character);
+}
+
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 bool IsBlankByte(unsigned char b) { return b <= 0x20 || b == 0x7F; }
@@ -54,7 +56,7 @@ bool IsBlankByte(unsigned char b) { return b <= 0x20 || b == 0x7F; }
 // The glyph of one or two CP932 bytes, or the replacement sign when it has none or it does
 // not fit into `cells` terminal columns.
 char32_t GlyphOf(std::string_view bytes, int cells, bool& narrow) {
-  const auto unicode = Cp932CharToUnicode(bytes);
+  const auto unicode = UnicodeOf(bytes);
   const int width = unicode ? ::wcwidth(static_cast<wchar_t>(*unicode)) : -1;
   narrow = false;
   if (width == cells) return *unicode;
@@ -86,15 +88,29 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-Frame BuildFrame(const Screen& screen, bool with_graphics) {
-  const bool graphics = with_graphics && screen.graphics_mode;
+void GraphicsBehind::Update(const Screen& screen) {
+  if (summed_ && screen.pixels == pixels_ && screen.palette == palette_) return;
+  pixels_ = screen.pixels;
+  palette_ = screen.palette;
+  summed_ = true;
+  for (int r = 0; r < Screen::kRows; ++r) {
+    for (int c = 0; c < Screen::kColumns; ++c) {
+      for (int half = 0; half < 2; ++half) {
+        halves_[static_cast<size_t>((r * Screen::kColumns + c) * 2 + half)] =
+            HalfCellSum(screen, r, c, half);
+      }
+    }
+  }
+}
+
+Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
   Frame frame;
   for (int r = 0; r < Screen::kRows; ++r) {
     std::array<ColourSum, Screen::kColumns> upper{}, lower{};
-    if (graphics) {
+    if (graphics && screen.graphics_mode) {
       for (int c = 0; c < Screen::kColumns; ++c) {
-        upper[c] = HalfCellSum(screen, r, c, 0);
-        lower[c] = HalfCellSum(screen, r, c, 1);
+        upper[c] = graphics->Half(r, c, 0);
+        lower[c] = graphics->Half(r, c, 1);
       }
     }
     const auto& cells = screen.cells[static_cast<size_t>(r)];

@@ -22,7 +22,8 @@ std::array<struct sigaction, kCrashSignals.size()> previous_crash;
 
 void GiveTerminalBack() {
   if (restore_length > 0) {
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, restore_bytes.data(), restore_length);
+    [[maybe_unused]] const ssize_t written =
+        write(STDOUT_FILENO, restore_bytes.data(), restore_length);
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
 }

@@ -1,0 +1,362 @@
+// The terminal front end end to end: the program in tmux at 80 × 25 with TERM=xterm-256color.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/charset.h"
+#include "support/temp_dir.h"
+#include "terminal/tmux_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Rows = std::vector<TerminalRow>;
+
+// A returning user ひろし with two facts about ぽにるん.
+std::string KnowledgeFile() {
+  const std::string name = *Utf8ToCp932("ひろし");
+  std::string bytes(88, '\0');
+  bytes[20] = static_cast<char>(name.size());
+  bytes.replace(21, name.size(), name);
+  for (const char* line : {"ひろし　は　あなた", "あなた　は　ひろし", "☆ひろし　は　あなたの名前",
+                           "あなたの名前　は　☆ひろし", "ぽにるん　は　鳥", "鳥　すき　タピオカ"}) {
+    bytes += *Utf8ToCp932(line) + "\r\n";
+  }
+  return bytes;
+}
+
+size_t Count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos;
+       at = text.find(piece, at + piece.size()))
+    ++n;
+  return n;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0;
+}
+
+// Where the graphics show through between words, the terminal holds half-blocks.
+std::string WithoutHalfBlocks(std::string text) {
+  for (size_t at; (at = text.find("▀")) != std::string::npos;) text.replace(at, 3, " ");
+  return text;
+}
+
+// What a row shows from `column` on, without the blanks at its end.
+std::string Shown(const TerminalRow& row, int column) {
+  std::string text = WithoutHalfBlocks(row.From(column));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class TerminalFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    WriteBytes(dir_.File("knowledge.dta"), KnowledgeFile());
+    // The shell remembers the terminal's modes, runs the program, and says how it ended.
+    std::ofstream(dir_.File("run.sh"))
+        << "cd '" << dir_.Path().string() << "'\n"
+        << "modes=$(stty -g)\n"
+        << "TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY
+        << "' --file knowledge.dta --seed 1 2> stderr.txt\n"
+        << "echo \"EXIT=$?\"\n"
+        << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
+        << "exec sleep 600\n";
+  }
+
+  void Start(int width = 80, int height = 25) {
+    session_ =
+        std::make_unique<TmuxSession>(dir_.File("run.sh"), dir_.File("bells"), width, height);
+  }
+
+  // Waits for the first prompt, after the greeting and the loading bell.
+  void StartAtPrompt() {
+    Start();
+    ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+      return rows.size() >= 11 && rows[10].At(7) == "＞";
+    })) << Screen();
+  }
+
+  int Bells() { return static_cast<int>(Count(ReadBytes(dir_.File("bells")), "\n")); }
+  bool WaitForBells(int n) {
+    for (auto deadline = std::chrono::steady_clock::now() + 5s;
+         std::chrono::steady_clock::now() < deadline;) {
+      if (Bells() >= n) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  // Types a line, presses Enter and waits until the program asks for the next one.
+  void Say(const std::string& line) {
+    const std::string before = Screen();
+    session_->Type(line);
+    session_->Keys({"Enter"});
+    WaitForPromptAfter(before);
+  }
+
+  // Waits for a screen other than `before` with the cursor behind a prompt "＞".
+  void WaitForPromptAfter(const std::string& before) {
+    ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) {
+      const auto [row, column] = session_->Cursor();
+      return column == 9 && row <= static_cast<int>(rows.size()) && rows[row - 1].At(7) == "＞" &&
+             Screen() != before;
+    })) << Screen();
+  }
+
+  // Waits until the number of bells stops growing and gives it.
+  int SettledBells() {
+    for (int last = -1;;) {
+      std::this_thread::sleep_for(150ms);
+      const int now = Bells();
+      if (now == last) return now;
+      last = now;
+    }
+  }
+
+  std::string Screen() {
+    std::string text = "\n";
+    for (const TerminalRow& row : session_->Rows()) text += WithoutHalfBlocks(row.Text()) + "\n";
+    return text;
+  }
+
+  TempDir dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalFrontEndTest, TheDialogueStandsInItsWindowUnderTheTitle) {
+  StartAtPrompt();
+  const Rows rows = session_->Rows();
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_TRUE(
+      StartsWith(WithoutHalfBlocks(rows[2].From(14)), "ＰＯＮＩＲＵＮ.EXE --- Wobblequill v2.81"))
+      << Screen();
+  EXPECT_TRUE(StartsWith(WithoutHalfBlocks(rows[3].From(14)), "    Dialogue")) << Screen();
+  EXPECT_TRUE(StartsWith(rows[6].From(7), "＞おーい！　ぽにるーん！")) << Screen();
+  EXPECT_TRUE(StartsWith(rows[7].From(7), "まいどー！わたし　は　ぽにるん　でーす！"));
+  EXPECT_TRUE(StartsWith(rows[8].From(7), "ほな、ひろし、きょうも禅問答始めよか～"));
+  EXPECT_TRUE(StartsWith(rows[9].From(7), "ちょーっとまっててねー。。。"));
+  EXPECT_EQ(rows[10].At(7), "＞");
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 9));
+  EXPECT_TRUE(WaitForBells(1)) << "the opening call rings";
+
+  // Japanese typed through the terminal, and the persona's answer from the knowledge.
+  Say("ぽにるん　すき　タピオカ　なのです？");
+  const Rows after = session_->Rows();
+  EXPECT_EQ(Shown(after[10], 7), "＞ぽにるん　すき　タピオカ　なのです？") << Screen();
+  EXPECT_TRUE(StartsWith(after[11].From(7), "はい、そう")) << Screen();
+  EXPECT_EQ(after[12].At(7), "＞");
+}
+
+TEST_F(TerminalFrontEndTest, ThePictureShowsThroughInItsColours) {
+  StartAtPrompt();
+  const std::vector<std::string> escaped = session_->EscapedRows();
+  ASSERT_GE(escaped.size(), 11u);
+  const std::vector<CellStyle> row2 = StyledCells(escaped[1]);
+  ASSERT_GE(row2.size(), 13u) << escaped[1];
+  // Cell (2, 1) lies on the outer panel: each of its 8 × 8 halves holds 47 pixels of grey 8
+  // and 17 black ones, mean 47 × 8 / 64 × 17 ≈ 100 on both: a blank on grey 241 (98).
+  EXPECT_EQ(row2[0].text, " ");
+  EXPECT_EQ(row2[0].background, 241);
+  // Cell (2, 13): its upper half is panel alike (241); its lower half holds 6 + 7 panel
+  // pixels in rows 24 and 25, 17 more left of the bar, 16 of the bar's grey 11 and 8 of its
+  // grey 10: (13 × 8 + 17 × 8 + 16 × 11 + 8 × 10) / 64 = 7.75, × 17 ≈ 132: grey 102 (135).
+  EXPECT_EQ(row2[12].text, "▀");
+  EXPECT_EQ(row2[12].foreground, 241);
+  EXPECT_EQ(row2[12].background, 102);
+  // The prompt "＞" covers a whole tile of the middle panel, 188 of 256 pixels grey 2: mean
+  // 188 × 2 / 256 × 17 ≈ 25, grey 234 (28), under white text (231).
+  const std::vector<CellStyle> row11 = StyledCells(escaped[10]);
+  ASSERT_GE(row11.size(), 8u) << escaped[10];
+  EXPECT_EQ(row11[6].text, "＞");
+  EXPECT_EQ(row11[6].foreground, 231);
+  EXPECT_EQ(row11[6].background, 234);
+  EXPECT_FALSE(row11[6].blinking);
+
+  // A statement the persona does not know: the blinking status mark stays while it asks back.
+  Say("ぽにるん　すき　りんご");
+  EXPECT_TRUE(StartsWith(session_->Rows()[6].From(62), "【思考中‥ ‥ 】")) << Screen();
+  const std::vector<CellStyle> row7 = StyledCells(session_->EscapedRows()[6]);
+  ASSERT_GE(row7.size(), 75u);
+  EXPECT_EQ(row7[61].text, "【");
+  EXPECT_TRUE(row7[61].blinking);
+  EXPECT_EQ(row7[61].foreground, 231);
+  EXPECT_FALSE(row7[5].blinking);
+  // Each "‥" (columns 70 and 72) is one terminal column wide: the cell after it is a blank on
+  // the same background, and "】" keeps its columns 74 and 75.
+  for (int column : {71, 73}) {
+    EXPECT_EQ(row7[column - 1].text, " ") << column;
+    EXPECT_EQ(row7[column - 1].background, row7[column - 2].background) << column;
+  }
+  EXPECT_EQ(row7[73].text, "】");
+}
+
+TEST_F(TerminalFrontEndTest, EditingKeysWorkOnWholeCharacters) {
+  StartAtPrompt();
+  const auto line = [&] { return Shown(session_->Rows()[10], 9); };
+  session_->Type("abcdef");
+  session_->Keys({"Left", "Left", "BSpace", "Home", "DC"});
+  session_->Type("Z");
+  session_->Keys({"End"});
+  session_->Type("Q");
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return line() == "ZbcefQ"; })) << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 15));
+  session_->Keys({"Home", "Right"});
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return session_->Cursor().second == 10; }));
+
+  session_->Keys({"C-u"});
+  session_->Type("あいう");
+  session_->Keys({"Left", "BSpace"});
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return line() == "あう"; })) << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 11)) << "the caret stands before う";
+  // "☆" takes two cells but one terminal column; what follows keeps its cells.
+  session_->Keys({"C-u"});
+  session_->Type("☆a");
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return line() == "☆ a"; })) << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 12));
+  session_->Keys({"C-u"});
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return line().empty(); })) << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 9));
+}
+
+TEST_F(TerminalFrontEndTest, TheLineHoldsAtMost255BytesAndOnlyCp932Characters) {
+  StartAtPrompt();
+  // The echo of the line, from the prompt's row down.
+  const auto typed = [&] {
+    std::string text;
+    const Rows rows = session_->Rows();
+    for (size_t r = 10; r < rows.size(); ++r) text += rows[r].Text();
+    return text;
+  };
+  int bells = SettledBells();
+  session_->Type(std::string(255, 'a'));
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return Count(typed(), "a") == 255; }))
+      << Screen();
+  EXPECT_EQ(SettledBells(), bells) << "the 255th byte still fits";
+  session_->Type("aa");
+  EXPECT_TRUE(WaitForBells(bells + 1)) << "a key past the limit beeps";
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Count(typed(), "a"), 255u);
+
+  session_->Keys({"C-u"});
+  std::string japanese;
+  for (int i = 0; i < 130; ++i) japanese += "ぬ";
+  session_->Type(japanese + "b");  // 127 × 2 bytes fit; then one byte
+  session_->Type("c");
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return Count(typed(), "b") == 1; })) << Screen();
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(Count(typed(), "ぬ"), 127u);
+  EXPECT_EQ(Count(typed(), "c"), 0u);
+
+  // A character without a CP932 form beeps and is not inserted.
+  session_->Keys({"C-u"});
+  bells = SettledBells();
+  session_->Type("x😀y");
+  ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 9) == "xy"; }))
+      << Screen();
+  EXPECT_TRUE(WaitForBells(bells + 1));
+}
+
+TEST_F(TerminalFrontEndTest, ALongLineWrapsAndTheWindowScrollsBelowTheTitle) {
+  StartAtPrompt();
+  const Rows first = session_->Rows();
+  session_->Type(std::string(100, 'x'));
+  ASSERT_TRUE(session_->WaitFor([&](const Rows&) {
+    return session_->Cursor() == std::make_pair(12, 29);
+  })) << Screen();
+  const Rows wrapped = session_->Rows();
+  EXPECT_EQ(Shown(wrapped[10], 9), std::string(72, 'x'));
+  EXPECT_EQ(Shown(wrapped[11], 1), std::string(28, 'x')) << Screen();
+  const std::string before = Screen();
+  session_->Keys({"Enter"});
+  WaitForPromptAfter(before);
+  // Empty lines, each answered, until the window has scrolled the greeting away.
+  for (int turn = 0; turn < 8; ++turn) Say("");
+  const Rows rows = session_->Rows();
+  EXPECT_EQ(TmuxSession::RowWith(rows, "おーい"), 0) << Screen();
+  EXPECT_EQ(rows[21].At(7), "＞") << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(22, 9));
+  for (int r : {0, 1, 2, 3, 4, 5, 22, 23, 24}) {
+    EXPECT_EQ(rows[r].Text(), first[r].Text()) << "row " << r + 1 << " stays" << Screen();
+  }
+}
+
+TEST_F(TerminalFrontEndTest, ASmallTerminalAsksForRoomAndComesBackWhenResized) {
+  StartAtPrompt();
+  session_->Resize(60, 20);
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    return rows.size() == 20 &&
+           rows[10].Text().find("Please enlarge the terminal to 80x25 (now 60x20)") !=
+               std::string::npos;
+  })) << Screen();
+  session_->Type("abc");
+  session_->Resize(80, 25);
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    return rows.size() == 25 && Shown(rows[10], 7) == "＞abc";
+  })) << Screen();
+  EXPECT_TRUE(StartsWith(session_->Rows()[7].From(7), "まいどー！")) << Screen();
+}
+
+struct Ending {
+  const char* name;
+  std::vector<std::string> keys;  // tmux key names; none: SIGHUP
+};
+
+TEST_F(TerminalFrontEndTest, EveryEndingLeavesTheBannerOnARestoredTerminal) {
+  const Ending endings[] = {{"Ctrl-D", {"C-d"}}, {"Ctrl-C", {"C-c"}}, {"SIGHUP", {}}};
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    StartAtPrompt();
+    if (ending.keys.empty()) {
+      kill(session_->Program(), SIGHUP);
+    } else {
+      session_->Keys(ending.keys);
+      EXPECT_TRUE(session_->WaitForText("ほな、さいなら～")) << Screen();
+    }
+    ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+    const Rows rows = session_->Rows();
+    EXPECT_EQ(rows[0].Text(), "ＰＯＮＩＲＵＮ.EXE Wobblequill v2.81") << Screen();
+    EXPECT_TRUE(StartsWith(rows[1].Text(), "    ")) << "the credit line";
+    EXPECT_EQ(rows[2].Text(), "EXIT=0");
+    EXPECT_EQ(rows[3].Text(), "RESTORED");
+    session_.reset();
+  }
+}
+
+TEST_F(TerminalFrontEndTest, TerminateRestoresTheTerminalAndEndsWith143) {
+  StartAtPrompt();
+  session_->Type("abc");
+  kill(session_->Program(), SIGTERM);
+  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+  const Rows rows = session_->Rows();
+  EXPECT_EQ(rows[0].Text(), "EXIT=143");
+}
+
+TEST_F(TerminalFrontEndTest, F12KeepsTheScreenAsAPictureAndSaysSoAfterTheRun) {
+  StartAtPrompt();
+  session_->Keys({"F12"});
+  session_->Type("abc");
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) { return Shown(rows[10], 7) == "＞abc"; }))
+      << Screen();
+  EXPECT_TRUE(ReadBytes(dir_.File("stderr.txt")).empty())
+      << "nothing is said while the screen is up";
+  session_->Keys({"C-d"});
+  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+  const std::string said = ReadBytes(dir_.File("stderr.txt"));
+  const std::string saved = "ponirun: screenshot saved to ";
+  ASSERT_TRUE(StartsWith(said, saved)) << said;
+  const std::string name = said.substr(saved.size(), said.find('\n') - saved.size());
+  EXPECT_EQ(name.size(), std::string("ponirun-YYYYMMDD-HHMMSS.png").size()) << name;
+  EXPECT_EQ(ReadBytes(dir_.File(name)).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace
