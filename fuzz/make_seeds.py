@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/ (CP932 bytes).
+
+Run it again after changing a seed; the files are committed. Regression cases found by the
+fuzzers live beside the seeds as regression-*.bin and are not written here.
+"""
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CAPACITY = 10241
+
+
+def sjis(text):
+    return text.encode("cp932")
+
+
+def header(name=None):
+    """The 88-byte header: the new-user marker, or the name with its length byte."""
+    head = bytearray(88)
+    head[21:23] = b"\x82\x77"
+    if name is not None:
+        raw = sjis(name)
+        head[20] = len(raw)
+        head[21:21 + len(raw)] = raw
+    return bytes(head)
+
+
+def lines(*sentences):
+    return b"".join(sjis(s) + b"\r\n" for s in sentences)
+
+
+KNOWN = lines(
+    "ぽにるん　は　うさぎ", "うさぎ　は　どうぶつ", "どうぶつ　すき　にんじん",
+    "わたし　すき　にんじん", "わたし　だいすき　おひるね", "にんじん　は　やさい",
+    "やあ　は　＠あいさつ", "＠あいさつ　は　やっほー！", "＠あいさつ　は　こんにちは～",
+    "ぽにちゃん　は　ぽにるん", "ぽにるん　は　ぽにちゃん", "ゆうき　は　あなた",
+    "あなた　は　ゆうき", "☆ゆうき　は　あなたの名前", "あなたの名前　は　☆ゆうき",
+    "「鳥 は 空をとぶ」　は　ほんと", "鳥　は　空をとぶ")
+
+
+def near_capacity():
+    rng = random.Random(7)
+    text = bytearray()
+    while True:
+        line = lines("ことば%d　は　もの%d" % (rng.randrange(10000), rng.randrange(100)))
+        if len(text) + len(line) > CAPACITY - 20:
+            return bytes(text)
+        text += line
+
+
+def knowledge_load_seeds():
+    rng = random.Random(1)
+    return {
+        "empty": b"",
+        "one_byte": b"\x00",
+        "short_87": bytes(rng.randrange(256) for _ in range(87)),
+        "header_only": header(),
+        "header_one_byte": header() + b"A",
+        "returning": header("ゆうき") + KNOWN,
+        "long_name": header("じゅげむじゅげむごこうのすりきれかいじゃりすいぎょの"),
+        "name_length_255": header("ゆうき")[:20] + b"\xff" + header("ゆうき")[21:] + KNOWN,
+        "last_line_unended": header("ゆうき") + KNOWN + sjis("ねこ　は　どうぶつ"),
+        "last_line_lone_cr": header("ゆうき") + KNOWN + sjis("ねこ　は　どうぶつ") + b"\r",
+        "six_words": header("ゆうき") + lines("Ａ　Ｂ　Ｃ　Ｄ　Ｅ　Ｆ　Ｇ", "Ａ　は　Ｂ"),
+        "empty_lines": header("ゆうき") + b"\r\n\r\n" + KNOWN + b"\r\n\r\n",
+        "nul_bytes": header("ゆうき") + b"\x00" * 40 + KNOWN + b"\x00\x00\x00",
+        "trailing_separator": header("ゆうき") + lines("Ａ　は　Ｂ　", "Ｂ　は　Ａ"),
+        "garbage": header() + bytes(rng.randrange(256) for _ in range(2000)),
+        "near_capacity": header("ゆうき") + near_capacity(),
+        "over_capacity": header("ゆうき") + near_capacity() + lines("もう　は　いっぱい") * 20,
+        "over_capacity_no_line_end": header("ゆうき") + b"\x82\xa0" * 6000,
+        "many_pairs": header("ゆうき") + b"".join(
+            lines("Ｐ%d　は　Ｑ%d" % (i, i), "Ｑ%d　は　Ｐ%d" % (i, i)) for i in range(300)),
+    }
+
+
+def line_input_seeds():
+    return {
+        "words": sjis("　あなた　は　だれ　"),
+        "ascii_blanks": b"  abc  ",
+        "full_width_comma": sjis("ａ，ｂ"),
+        "empty": b"",
+        "quoted": b'"a, b"',
+        "quoted_then_blanks": sjis('"a b"　 \t'),
+        "quoted_then_text": b'"a" b',
+        "unterminated_quote": b'  "abc',
+        "comma": b"a,b",
+        "trailing_comma": sjis("あ　,"),
+        "lead_byte_before_comma": b"\x81,x",
+        "lone_lead_byte": b"abc\x81",
+        "tab_and_lf": b"\t\na\t",
+    }
+
+
+def turn(new_user, text, *typed):
+    return bytes([1 if new_user else 0]) + text + b"\f" + b"".join(sjis(t) + b"\n" for t in typed)
+
+
+def turns_seeds():
+    return {
+        "registration": turn(True, KNOWN, "たろう", "たろう　は　だれ？"),
+        "registration_empty_name": turn(True, b"", "", "おぼえて　あ　は　い"),
+        "truth_question": turn(False, KNOWN, "ぽにるん　すき　にんじん　なのです？", "はい"),
+        "general_question": turn(False, KNOWN, "ぽにるん　は　なに　？", "だれ　すき　にんじん　？"),
+        "full_match": turn(False, KNOWN, "ぽにるん　は　なに　でしょうか？"),
+        "reason": turn(False, KNOWN, "どうして　鳥　は　空をとぶ　の？", "はい", "いいえ"),
+        "statement": turn(False, KNOWN, "ねこ　は　かわいい", "はい", "ねこ　は　かわいい", "いいえ"),
+        "clause": turn(False, KNOWN, "「鳥 は 空をとぶ」　は　ほんと　なの？", "「a は b」　は　c"),
+        "remember": turn(False, KNOWN, "おぼえて　ねこ　は　どうぶつ", "おぼえて　ねこ　は　どうぶつ",
+                         "おぼえて　Ａ　Ｂ　Ｃ　Ｄ　Ｅ　Ｆ　Ｇ"),
+        "interjection": turn(False, KNOWN, "やあ", "やあ", "ふむ", "ふむ"),
+        "help": turn(False, KNOWN, "？", "文法？", "", "ばいばい"),
+        "pronouns": turn(False, KNOWN, "ぼく　は　だれ？", "きみ　すき　なに　？"),
+        "unended_text": turn(False, KNOWN + sjis("ねこ　は　どうぶつ"), "おぼえて　いぬ　は　どうぶつ"),
+        "near_capacity": turn(False, near_capacity(), "おぼえて　ことばのひとつ　は　これ　です",
+                              "おぼえて　さらに　もうひとつ　だよ"),
+        "empty_text": turn(False, b"", "おぼえて　あ　は　い", "あ　は　なに　？"),
+    }
+
+
+def write(target, seeds):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name + ".bin"), "wb") as out:
+            out.write(data)
+
+
+write("knowledge_load", knowledge_load_seeds())
+write("line_input", line_input_seeds())
+write("turns", turns_seeds())

@@ -1,0 +1,187 @@
+// Damaged and hostile knowledge files: each has its defined behaviour in a whole run of the
+// program, and none of them crashes it.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "knowledge_files.h"
+#include "program_run.h"
+#include "support/temp_dir.h"
+
+namespace reliability {
+namespace {
+
+struct HostileCase {
+  std::string name;
+  std::string file;                  // the knowledge file before the run
+  std::string input;                 // the typed lines, UTF-8; then the input ends
+  std::string file_after;            // the file after the run, byte for byte
+  std::vector<std::string> replies;  // texts the run prints, UTF-8, in this order
+  bool warns = false;                // a warning about the text area on stderr
+};
+
+std::string Garbage(size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// `count` lines of the form ＡＢＣＤ, ten bytes each with their CR LF.
+std::string TenByteLines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += Cp("ＡＢＣＤ\r\n");
+  return text;
+}
+
+std::vector<HostileCase> Cases() {
+  const std::string header = ReturningHeader();
+  const std::string cat = Cp("ねこ　は　どうぶつ\r\n");
+  const std::string remember_cat = "おぼえて　ねこ　は　どうぶつ\n";
+  // Questions come last: an answer may ask the user something back.
+  const std::string questions = "ねこ　は　なに　？\nぽにるん　すき　にんじん　なのです？\n";
+  const std::string small = Cp("Ａ　は　Ｂ\r\n");  // 12 bytes
+  std::vector<HostileCase> cases;
+
+  std::string garbage_header = Garbage(kHeaderBytes, 1);
+  garbage_header[21] = '\0';  // no new-user marker: the garbage name is greeted
+  const std::string garbage = garbage_header + Garbage(3000, 2) + "A";
+  cases.push_back({"binary garbage",
+                   garbage,
+                   remember_cat + questions,
+                   garbage + "\r\n" + cat,
+                   {std::string(kLearned), std::string(kFarewell)}});
+
+  const std::string unended = header + SomeSentences() + Cp("いぬ　は　どうぶつ");
+  cases.push_back({"last line without CR LF",
+                   unended,
+                   remember_cat,
+                   unended + "\r\n" + cat,
+                   {std::string(kLearned)}});
+  const std::string lone_cr = unended + "\r";
+  cases.push_back({"last line ending in a lone CR",
+                   lone_cr,
+                   remember_cat,
+                   lone_cr + "\n" + cat,
+                   {std::string(kLearned)}});
+
+  // The first three words of a long line still count for the duplicate scan; a long
+  // remember-command is stored whole.
+  const std::string seven = header + SomeSentences() + Cp("Ａ　Ｂ　Ｃ　Ｄ　Ｅ　Ｆ　Ｇ\r\n");
+  cases.push_back(
+      {"lines of more than five words",
+       seven,
+       "おぼえて　Ａ　Ｂ　Ｃ　Ｘ\nおぼえて　Ｈ　Ｉ　Ｊ　Ｋ　Ｌ　Ｍ　Ｎ\nＡ　Ｂ　Ｃ　Ｄ　Ｅ　Ｆ？\n",
+       seven + Cp("Ｈ　Ｉ　Ｊ　Ｋ　Ｌ　Ｍ　Ｎ\r\n"),
+       {std::string(kKnown), std::string(kLearned)}});
+
+  const std::string empty_lines = header + "\r\n\r\n" + SomeSentences() + "\r\n";
+  cases.push_back({"empty lines",
+                   empty_lines,
+                   remember_cat + questions,
+                   empty_lines + cat,
+                   {std::string(kLearned)}});
+
+  const std::string nuls =
+      std::string(kHeaderBytes + 50, '\0') + SomeSentences() + std::string(3, '\0');
+  cases.push_back({"NUL bytes, an empty name",
+                   nuls,
+                   remember_cat + questions,
+                   nuls + "\r\n" + cat,
+                   {"ほな、、きょうも禅問答始めよか～", std::string(kLearned)}});
+
+  std::string long_name = header;
+  long_name[20] = '\xFF';
+  long_name.replace(21, 67, std::string(67, '\x82'));  // the 20th name byte is a lone lead byte
+  long_name += SomeSentences();
+  cases.push_back({"name length 255 over lead bytes",
+                   long_name,
+                   remember_cat,
+                   long_name + cat,
+                   {std::string(kLearned)}});
+
+  const std::string over = header + TenByteLines(1100);
+  cases.push_back({"text area over capacity",
+                   over,
+                   remember_cat + "ＡＢＣＤ　は　なに　？\n",
+                   over,
+                   {std::string(kFull)},
+                   true});
+  const std::string unbroken = header + std::string(12000, 'x');
+  cases.push_back({"over capacity without any line end",
+                   unbroken,
+                   remember_cat,
+                   unbroken,
+                   {std::string(kFull)},
+                   true});
+
+  // 1023 lines of ten bytes and one of eleven: exactly the 10241 bytes of capacity.
+  const std::string full = header + TenByteLines(1023) + Cp("ＡＢＣＤ1\r\n");
+  cases.push_back(
+      {"text area exactly full", full, "おぼえて　Ａ　は　Ｂ\n", full, {std::string(kFull)}});
+  // 10229 bytes: a 12-byte line makes exactly 10241; at 10230 it no longer fits.
+  const std::string fits = header + TenByteLines(1022) + Cp("ＡＢＣ1\r\n");
+  cases.push_back({"the last line that fits",
+                   fits,
+                   "おぼえて　Ａ　は　Ｂ\n",
+                   fits + small,
+                   {std::string(kLearned)}});
+  const std::string one_more = header + TenByteLines(1022) + Cp("ＡＢＣ12\r\n");
+  cases.push_back(
+      {"one byte too many", one_more, "おぼえて　Ａ　は　Ｂ\n", one_more, {std::string(kFull)}});
+  return cases;
+}
+
+TEST(HostileFileTest, EachFileGetsItsDefinedBehaviour) {
+  int tried = 0;
+  for (const HostileCase& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("PONIRUN.DTA");
+    WriteBytes(path, c.file);
+    const Ended ended = RunProgram({PONIRUN_BINARY, "--plain", "--seed", "3", "--file", path},
+                                   c.input, dir.File("stderr"));
+    ++tried;
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_FALSE(HasSanitizerReport(ended.err)) << ended.err;
+    EXPECT_EQ(ended.status, 0) << ended.out << ended.err;
+    EXPECT_TRUE(ReadBytes(path) == c.file_after) << "the file after the run is not as expected";
+    size_t at = 0;
+    for (const std::string& reply : c.replies) {
+      at = ended.out.find(reply, at);
+      EXPECT_NE(at, std::string::npos) << "missing: " << reply << "\n" << ended.out;
+    }
+    EXPECT_NE(ended.out.find(kFarewell), std::string::npos) << "no farewell";
+    if (c.warns) {
+      EXPECT_EQ(Occurrences(ended.err, "\n"), 1u) << ended.err;
+      EXPECT_NE(ended.err.find(path), std::string::npos) << ended.err;
+    } else {
+      EXPECT_EQ(ended.err, "");
+    }
+  }
+  RecordProperty("hostile_files", tried);
+}
+
+TEST(HostileFileTest, FilesShorterThanTheHeaderAreRefusedUntouched) {
+  for (const size_t size : {1, 2, 21, 40, 41, 87}) {
+    SCOPED_TRACE(std::to_string(size) + " bytes");
+    TempDir dir;
+    const std::string path = dir.File("PONIRUN.DTA");
+    const std::string bytes = Garbage(size, static_cast<unsigned>(size));
+    WriteBytes(path, bytes);
+    const Ended ended = RunProgram({PONIRUN_BINARY, "--plain", "--file", path},
+                                   "おぼえて　Ａ　は　Ｂ\n", dir.File("stderr"));
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(Occurrences(ended.err, "\n"), 1u) << ended.err;
+    EXPECT_TRUE(ended.err.ends_with("\n")) << ended.err;
+    EXPECT_NE(ended.err.find(path), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find(" " + std::to_string(size) + " "), std::string::npos) << ended.err;
+    EXPECT_TRUE(ReadBytes(path) == bytes);
+  }
+}
+
+}  // namespace
+}  // namespace reliability
