@@ -148,8 +148,8 @@ TEST(PlainDevice, TranscriptOfARegistration) {
             "      ＞たろう\n");
 }
 
-TEST(PlainDevice, TranscriptOfARefusedLineAndTheEndOfInput) {
-  PlainRun run("a,b\n\xFF\n");
+TEST(PlainDevice, TranscriptOfRefusedLinesAndTheEndOfInput) {
+  PlainRun run("a,b\n\xFF\r\nねこ😀\n");
   PrintText(run.console, kIndent);
   EXPECT_THROW(ReadLine(run.console, Sjis("＞")), InputEnded);
   Show(run.console);
@@ -158,6 +158,9 @@ TEST(PlainDevice, TranscriptOfARefusedLineAndTheEndOfInput) {
             "\n"
             "再入力してください\n"
             "＞\xFF\n"  // a line the screen cannot hold is still shown as it was read
+            "\n"
+            "再入力してください\n"
+            "＞ねこ😀\n"
             "\n"
             "再入力してください\n"
             "＞\n");
