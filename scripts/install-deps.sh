@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libsdl2-dev libpng-dev unifont
-  tmux xvfb x11-apps xdotool imagemagick
+  tmux ncurses-term xvfb x11-apps xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

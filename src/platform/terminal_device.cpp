@@ -309,7 +309,11 @@ std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
   set_escdelay(25);
   DefineExtraKeys();
   ColourDepth depth = ColourDepth::None;
-  if (has_colors() && start_color() == OK) depth = ChooseColourDepth(COLORS);
+  if (has_colors() && start_color() == OK) {
+    // Every cell of the screen gets its colours; beyond it the terminal keeps its own.
+    use_default_colors();
+    depth = ChooseColourDepth(COLORS);
+  }
   InstallTerminalSignals(modes, RestoreSequence());
   return std::make_unique<TerminalDevice>(terminal, depth, HasCapability("smcup"));
 }

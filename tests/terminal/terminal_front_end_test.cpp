@@ -62,25 +62,25 @@ class TerminalFrontEndTest : public ::testing::Test {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
     WriteBytes(dir_.File("knowledge.dta"), KnowledgeFile());
+  }
+
+  void Start(int width = 80, int height = 25, const std::string& terminal = "xterm-256color") {
     // The shell remembers the terminal's modes, runs the program, and says how it ended.
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY
+        << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY
         << "' --file knowledge.dta --seed 1 2> stderr.txt\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
-  }
-
-  void Start(int width = 80, int height = 25) {
     session_ =
         std::make_unique<TmuxSession>(dir_.File("run.sh"), dir_.File("bells"), width, height);
   }
 
   // Waits for the first prompt, after the greeting and the loading bell.
-  void StartAtPrompt() {
-    Start();
+  void StartAtPrompt(const std::string& terminal = "xterm-256color") {
+    Start(80, 25, terminal);
     ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
       return rows.size() >= 11 && rows[10].At(7) == "＞";
     })) << Screen();
@@ -159,37 +159,37 @@ TEST_F(TerminalFrontEndTest, TheDialogueStandsInItsWindowUnderTheTitle) {
 
 TEST_F(TerminalFrontEndTest, ThePictureShowsThroughInItsColours) {
   StartAtPrompt();
-  const std::vector<std::string> escaped = session_->EscapedRows();
-  ASSERT_GE(escaped.size(), 11u);
-  const std::vector<CellStyle> row2 = StyledCells(escaped[1]);
-  ASSERT_GE(row2.size(), 13u) << escaped[1];
+  const auto styled = session_->StyledRows();
+  ASSERT_GE(styled.size(), 11u);
+  const std::vector<CellStyle>& row2 = styled[1];
+  ASSERT_GE(row2.size(), 13u) << Screen();
   // Cell (2, 1) lies on the outer panel: each of its 8 × 8 halves holds 47 pixels of grey 8
   // and 17 black ones, mean 47 × 8 / 64 × 17 ≈ 100 on both: a blank on grey 241 (98).
   EXPECT_EQ(row2[0].text, " ");
-  EXPECT_EQ(row2[0].background, 241);
+  EXPECT_EQ(row2[0].background, "241");
   // Cell (2, 13): its upper half is panel alike (241); its lower half holds 6 + 7 panel
   // pixels in rows 24 and 25, 17 more left of the bar, 16 of the bar's grey 11 and 8 of its
   // grey 10: (13 × 8 + 17 × 8 + 16 × 11 + 8 × 10) / 64 = 7.75, × 17 ≈ 132: grey 102 (135).
   EXPECT_EQ(row2[12].text, "▀");
-  EXPECT_EQ(row2[12].foreground, 241);
-  EXPECT_EQ(row2[12].background, 102);
+  EXPECT_EQ(row2[12].foreground, "241");
+  EXPECT_EQ(row2[12].background, "102");
   // The prompt "＞" covers a whole tile of the middle panel, 188 of 256 pixels grey 2: mean
   // 188 × 2 / 256 × 17 ≈ 25, grey 234 (28), under white text (231).
-  const std::vector<CellStyle> row11 = StyledCells(escaped[10]);
-  ASSERT_GE(row11.size(), 8u) << escaped[10];
+  const std::vector<CellStyle>& row11 = styled[10];
+  ASSERT_GE(row11.size(), 8u) << Screen();
   EXPECT_EQ(row11[6].text, "＞");
-  EXPECT_EQ(row11[6].foreground, 231);
-  EXPECT_EQ(row11[6].background, 234);
+  EXPECT_EQ(row11[6].foreground, "231");
+  EXPECT_EQ(row11[6].background, "234");
   EXPECT_FALSE(row11[6].blinking);
 
   // A statement the persona does not know: the blinking status mark stays while it asks back.
   Say("ぽにるん　すき　りんご");
   EXPECT_TRUE(StartsWith(session_->Rows()[6].From(62), "【思考中‥ ‥ 】")) << Screen();
-  const std::vector<CellStyle> row7 = StyledCells(session_->EscapedRows()[6]);
+  const std::vector<CellStyle> row7 = session_->StyledRows()[6];
   ASSERT_GE(row7.size(), 75u);
   EXPECT_EQ(row7[61].text, "【");
   EXPECT_TRUE(row7[61].blinking);
-  EXPECT_EQ(row7[61].foreground, 231);
+  EXPECT_EQ(row7[61].foreground, "231");
   EXPECT_FALSE(row7[5].blinking);
   // Each "‥" (columns 70 and 72) is one terminal column wide: the cell after it is a blank on
   // the same background, and "】" keeps its columns 74 and 75.
@@ -198,6 +198,41 @@ TEST_F(TerminalFrontEndTest, ThePictureShowsThroughInItsColours) {
     EXPECT_EQ(row7[column - 1].background, row7[column - 2].background) << column;
   }
   EXPECT_EQ(row7[73].text, "】");
+}
+
+TEST_F(TerminalFrontEndTest, ATrueColourTerminalShowsTheMeansExactly) {
+  if (!RunProgram({"sh", "-c", "infocmp xterm-direct >/dev/null 2>&1 && echo yes"})
+           .starts_with("yes")) {
+    GTEST_SKIP() << "no terminal description xterm-direct (Debian's ncurses-term)";
+  }
+  StartAtPrompt("xterm-direct");
+  const auto styled = session_->StyledRows();
+  const std::vector<CellStyle>& row2 = styled[1];
+  const std::vector<CellStyle>& row11 = styled[10];
+  ASSERT_GE(row2.size(), 13u) << Screen();
+  ASSERT_GE(row11.size(), 8u) << Screen();
+  // The means worked out for the 256 colours, as themselves: 100, 132 and 25.
+  EXPECT_EQ(row2[0].background, "#646464");
+  EXPECT_EQ(row2[12].foreground, "#646464");
+  EXPECT_EQ(row2[12].background, "#848484");
+  EXPECT_EQ(row11[6].foreground, "#ffffff");
+  EXPECT_EQ(row11[6].background, "#191919");
+}
+
+TEST_F(TerminalFrontEndTest, EightColoursShowTheTextOnBlackWithoutThePicture) {
+  StartAtPrompt("xterm");
+  const auto styled = session_->StyledRows();
+  const std::vector<CellStyle>& row3 = styled[2];
+  const std::vector<CellStyle>& row11 = styled[10];
+  ASSERT_GE(row3.size(), 14u) << Screen();
+  ASSERT_GE(row11.size(), 8u) << Screen();
+  EXPECT_EQ(row3[0].background, "0");
+  EXPECT_EQ(row3[13].text, "Ｐ");
+  EXPECT_EQ(row3[13].foreground, "7");
+  EXPECT_EQ(row11[6].text, "＞");
+  EXPECT_EQ(row11[6].foreground, "7");
+  EXPECT_EQ(row11[6].background, "0");
+  EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "▀"), 0) << Screen();
 }
 
 TEST_F(TerminalFrontEndTest, EditingKeysWorkOnWholeCharacters) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -92,6 +93,67 @@ class TerminalRow {
   std::vector<Start> starts_;
 };
 
+// The colours and blinking of one terminal cell as capture-pane -e describes them: a colour
+// number ("241"), a 24-bit colour ("#646464"), or "" for the terminal's default.
+struct CellStyle {
+  std::string text;
+  std::string foreground;
+  std::string background;
+  bool blinking = false;
+};
+
+// The cells of an escaped row by terminal column (index 0 is column 1), up to its last
+// character. capture-pane carries the colours from one row into the next, so `style` holds
+// them from the rows before.
+inline std::vector<CellStyle> StyledCells(const std::string& line, CellStyle& style) {
+  std::vector<CellStyle> cells;
+  std::mbstate_t state{};
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+      const size_t end = line.find('m', i);
+      std::vector<int> codes;
+      std::istringstream parameters(line.substr(i + 2, end - i - 2));
+      for (std::string code; std::getline(parameters, code, ';');) {
+        codes.push_back(code.empty() ? 0 : std::stoi(code));
+      }
+      if (codes.empty()) codes.push_back(0);
+      for (size_t k = 0; k < codes.size(); ++k) {
+        const int c = codes[k];
+        std::string* colour = (c / 10 == 3 || c == 38) ? &style.foreground : &style.background;
+        if (c == 0) {
+          style = CellStyle{};
+        } else if (c == 5) {
+          style.blinking = true;
+        } else if (c == 25) {
+          style.blinking = false;
+        } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
+          *colour = std::to_string(codes[k + 2]);
+          k += 2;
+        } else if ((c == 38 || c == 48) && k + 4 < codes.size() && codes[k + 1] == 2) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "#%02x%02x%02x", codes[k + 2], codes[k + 3], codes[k + 4]);
+          *colour = hex;
+          k += 4;
+        } else if ((c >= 30 && c <= 37) || (c >= 40 && c <= 47)) {
+          *colour = std::to_string(c % 10);
+        } else if (c == 39 || c == 49) {
+          colour->clear();
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    wchar_t wide = 0;
+    const size_t length = std::mbrtowc(&wide, line.data() + i, line.size() - i, &state);
+    if (length == 0 || length > line.size() - i) break;
+    style.text = line.substr(i, length);
+    cells.push_back(style);
+    if (wcwidth(wide) == 2) cells.push_back(style);
+    i += length;
+  }
+  return cells;
+}
+
 class TmuxSession {
  public:
   // Runs the shell script `script` in a session of `width` × `height`; every bell the
@@ -122,13 +184,8 @@ class TmuxSession {
     for (std::string line; std::getline(lines, line);) rows.emplace_back(line);
     return rows;
   }
-  // The rows with their colours and attributes as escape sequences.
-  std::vector<std::string> EscapedRows() {
-    std::vector<std::string> rows;
-    std::istringstream lines(Tmux({"capture-pane", "-p", "-e", "-t", "run"}));
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    return rows;
-  }
+  // The rows with the colours and attributes of their cells.
+  std::vector<std::vector<CellStyle>> StyledRows();
   // The cursor as 1-based row and column.
   std::pair<int, int> Cursor() {
     std::istringstream in(Tmux({"display-message", "-p", "-t", "run", "#{cursor_y} #{cursor_x}"}));
@@ -181,56 +238,10 @@ class TmuxSession {
   std::string socket_;
 };
 
-// The colours and blinking of one terminal cell as capture-pane -e describes them; -1 is the
-// terminal's default colour.
-struct CellStyle {
-  std::string text;
-  int foreground = -1;
-  int background = -1;
-  bool blinking = false;
-};
-
-// The cells of an escaped row by terminal column (index 0 is column 1), up to its last
-// character.
-inline std::vector<CellStyle> StyledCells(const std::string& line) {
-  std::vector<CellStyle> cells;
+inline std::vector<std::vector<CellStyle>> TmuxSession::StyledRows() {
+  std::vector<std::vector<CellStyle>> rows;
+  std::istringstream lines(Tmux({"capture-pane", "-p", "-e", "-t", "run"}));
   CellStyle style;
-  std::mbstate_t state{};
-  for (size_t i = 0; i < line.size();) {
-    if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
-      const size_t end = line.find('m', i);
-      std::vector<int> codes;
-      std::istringstream parameters(line.substr(i + 2, end - i - 2));
-      for (std::string code; std::getline(parameters, code, ';');)
-        codes.push_back(code.empty() ? 0 : std::stoi(code));
-      if (codes.empty()) codes.push_back(0);
-      for (size_t k = 0; k < codes.size(); ++k) {
-        const int c = codes[k];
-        if (c == 0) {
-          style = CellStyle{};
-        } else if (c == 5) {
-          style.blinking = true;
-        } else if (c == 25) {
-          style.blinking = false;
-        } else if ((c == 38 || c == 48) && k + 2 < codes.size() && codes[k + 1] == 5) {
-          (c == 38 ? style.foreground : style.background) = codes[k + 2];
-          k += 2;
-        } else if (c == 39) {
-          style.foreground = -1;
-        } else if (c == 49) {
-          style.background = -1;
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    wchar_t wide = 0;
-    const size_t length = std::mbrtowc(&wide, line.data() + i, line.size() - i, &state);
-    if (length == 0 || length > line.size() - i) break;
-    style.text = line.substr(i, length);
-    cells.push_back(style);
-    if (wcwidth(wide) == 2) cells.push_back(style);
-    i += length;
-  }
-  return cells;
+  for (std::string line; std::getline(lines, line);) rows.push_back(StyledCells(line, style));
+  return rows;
 }
