@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/devices.h"
 #include "platform/png_file.h"
 #include "platform/renderer.h"
@@ -264,10 +268,13 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
   ASSERT_TRUE(plain_png);
 
   std::filesystem::copy_file(kKnowledge, dir.File("window.dta"));
-  const std::string display_setting = "DISPLAY=" + display.Name();
+  // The display libraries keep a few allocations until the process ends, which a sanitized
+  // build would report as leaks.
+  const std::vector<std::string> environment = {
+      "DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0"};
   Child program({PONIRUN_BINARY, "--window", "--seed", "1", "--file", "window.dta"},
-                dir.Path().string(), {display_setting, "SDL_AUDIODRIVER=dummy"}, "/dev/null",
-                dir.File("window.out"), dir.File("window.err"));
+                dir.Path().string(), environment, "/dev/null", dir.File("window.out"),
+                dir.File("window.err"));
   std::string window = display.Run("timeout 15 xdotool search --sync --class ponirun");
   window = window.substr(0, window.find('\n'));
   ASSERT_FALSE(window.empty()) << ReadBytes(dir.File("window.err"));
@@ -343,7 +350,7 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
 
   display.Run("xdotool type --delay 150 'ばいばい'");
   display.Run("xdotool key Return");
-  ASSERT_EQ(program.Wait(15s), 0);
+  ASSERT_EQ(program.Wait(15s), 0) << ReadBytes(dir.File("window.err"));
   const std::string err = ReadBytes(dir.File("window.err"));
   EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
 }
@@ -360,6 +367,11 @@ class WindowEvents : public testing::Test {
     ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display_->Name().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // The display libraries keep a few allocations until the process ends.
+    __lsan_disable();
+    leak_checks_paused_ = true;
+#endif
     std::string error;
     device_ = MakeWindowDevice(2, error);
     ASSERT_TRUE(device_) << error;
@@ -369,6 +381,9 @@ class WindowEvents : public testing::Test {
   }
   void TearDown() override {
     device_.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    if (leak_checks_paused_) __lsan_enable();
+#endif
     unsetenv("DISPLAY");
     unsetenv("SDL_AUDIODRIVER");
   }
@@ -405,6 +420,7 @@ class WindowEvents : public testing::Test {
   std::unique_ptr<Device> device_;
   std::string window_;
   Screen screen_;
+  bool leak_checks_paused_ = false;
 };
 
 TEST_F(WindowEvents, EditingKeysAndTextBecomeKeys) {
