@@ -69,8 +69,8 @@ class TerminalFrontEndTest : public ::testing::Test {
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY
-        << "' --file knowledge.dta --seed 1 2> stderr.txt\n"
+        << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY << "' --file "
+        << file_ << " --seed 1 2> stderr.txt\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -130,6 +130,7 @@ class TerminalFrontEndTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  std::string file_ = "knowledge.dta";
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -363,8 +364,47 @@ TEST_F(TerminalFrontEndTest, EveryEndingLeavesTheBannerOnARestoredTerminal) {
     EXPECT_TRUE(StartsWith(rows[1].Text(), "    ")) << "the credit line";
     EXPECT_EQ(rows[2].Text(), "EXIT=0");
     EXPECT_EQ(rows[3].Text(), "RESTORED");
+    EXPECT_EQ(ReadBytes(dir_.File("stderr.txt")), "");
     session_.reset();
   }
+}
+
+TEST_F(TerminalFrontEndTest, TheFarewellPausesForASecondOrUntilAKey) {
+  for (const bool press : {false, true}) {
+    SCOPED_TRACE(press ? "a key pressed" : "no key");
+    StartAtPrompt();
+    session_->Keys({"C-d"});
+    ASSERT_TRUE(session_->WaitForText("ほな、さいなら～")) << Screen();
+    const auto said = std::chrono::steady_clock::now();
+    if (press) session_->Type("x");
+    ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+    const auto paused = std::chrono::steady_clock::now() - said;
+    if (press) {
+      EXPECT_LT(paused, 800ms);
+    } else {
+      EXPECT_GE(paused, 900ms);
+    }
+    session_.reset();
+  }
+}
+
+TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
+  file_ = "/dev/full";  // opening the knowledge file fails: no room to write its header
+  Start();
+  ASSERT_TRUE(session_->WaitForText("何かキーを押してください")) << Screen();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "EXIT="), 0) << "the report waits for a key";
+  session_->Type("x");
+  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+  const Rows rows = session_->Rows();
+  const int message = TmuxSession::RowWith(rows, "(stopped in OpenKnowledgeFile)");
+  ASSERT_GT(message, 1) << Screen();
+  EXPECT_TRUE(StartsWith(rows[0].Text(), "             ＰＯＮＩＲＵＮ.EXE --- Wobblequill v2.81"))
+      << Screen();
+  EXPECT_NE(rows[message - 2].Text(), "") << "the system's message";
+  EXPECT_EQ(rows[message].Text(), "何かキーを押してください");
+  EXPECT_EQ(rows[message + 1].Text(), "EXIT=1");
+  EXPECT_EQ(rows[message + 2].Text(), "RESTORED");
 }
 
 TEST_F(TerminalFrontEndTest, TerminateRestoresTheTerminalAndEndsWith143) {
