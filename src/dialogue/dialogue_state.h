@@ -1,6 +1,7 @@
 // dialogue/dialogue_state.h — the one record of all state of a run.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "console/console.h"
@@ -8,6 +9,8 @@
 #include "knowledge/knowledge_file.h"
 #include "text/random.h"
 #include "text/sjis_string.h"
+
+struct KnowledgeIndex;
 
 // SentenceType codes.
 enum SentenceCode : int {
@@ -77,4 +80,5 @@ struct DialogueState {
   int InterjectionPending = 0;
 
   Table<std::optional<SjisString>, 6> ClauseMiddles;  // middle parts of clauses seeded in rows
+  std::shared_ptr<const KnowledgeIndex> Index;         // the searches' copy of the text, read once
 };

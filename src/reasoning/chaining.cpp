@@ -1,10 +1,11 @@
 #include "reasoning/chaining.h"
 
+#include <cassert>
 #include <string>
 #include <vector>
 
 #include "dialogue/dialogue_state.h"
-#include "knowledge/sentence_reader.h"
+#include "reasoning/knowledge_index.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 
@@ -40,13 +41,6 @@ std::vector<SjisString> ChainList(const DialogueState& state, int row) {
     list.push_back(state.ChainTable(row, column));
   }
   return list;
-}
-
-bool InRow(const DialogueState& state, int row, int last_column, const SjisString& word) {
-  for (int column = 1; column <= last_column; ++column) {
-    if (state.ChainTable(row, column) == word) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -106,26 +100,50 @@ void PrepareChains(DialogueState& state) {
 }
 
 void ExpandChainRow(DialogueState& state, int row) {
-  static const SjisString verb_is = Sjis("は");
   const int side = TextToNumber(state.ChainTable(row, 0));
+  assert(side == 0 || side == 2);  // the marks are " 2", " 0", "2", "0" or empty
   state.ChainSide = side;
+  const size_t key_slot = static_cast<size_t>(2 - side);  // subjects for 2, predicates for 0
+  const size_t found_slot = static_cast<size_t>(side);
+  const KnowledgeIndex* index = nullptr;
+  std::vector<char> in_row;  // the stored words among the row's entries
+  bool read = false;
   int next = 2;
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);
-    if (state.ChainKey.Empty()) return;
-    state.ReadPos = 0;
-    while (state.ReadPos < state.TextLength) {
-      ReadSentence(state);
-      if (state.Words[2] != verb_is || state.Words[3 - side] != state.ChainKey) continue;
-      const SjisString& candidate = state.Words[side + 1];
-      // A full row takes no more words.
-      if (next > kLastColumn || InRow(state, row, next, candidate)) continue;
-      state.ChainTable(row, next) = candidate;
-      ++next;
+    if (state.ChainKey.Empty()) break;
+    read = true;
+    if (state.TextLength > 0) {
+      if (index == nullptr) {
+        index = &CurrentKnowledgeIndex(state);
+        in_row.assign(index->words.size(), 0);
+        if (const int seed = index->WordNumber(state.ChainKey.View()); seed >= 0)
+          in_row[static_cast<size_t>(seed)] = 1;
+      }
+      if (const int key = index->WordNumber(state.ChainKey.View()); key >= 0) {
+        for (const int s : index->is_in_slot[key_slot][static_cast<size_t>(key)]) {
+          if (next > kLastColumn) break;  // a full row takes no more words
+          const int found = index->sentence_words[static_cast<size_t>(s)][found_slot];
+          if (in_row[static_cast<size_t>(found)]) continue;
+          const SjisString& word = index->words[static_cast<size_t>(found)];
+          // The first free column may hold what an earlier turn left there.
+          if (state.ChainTable(row, next) == word) continue;
+          state.ChainTable(row, next) = word;
+          in_row[static_cast<size_t>(found)] = 1;
+          ++next;
+        }
+      }
     }
     ++j;
-    if (j == next) return;
+    if (j == next) break;
   }
+  // The reader as the last pass over the text left it.
+  if (!read) return;
+  state.ReadPos = 0;
+  if (index == nullptr) return;
+  state.ReadPos = index->end_pos;
+  for (int k = 1; k <= 5; ++k) state.Words[k] = index->last_words[static_cast<size_t>(k)];
+  state.WordCount = index->last_word_count;
 }
 
 void CombineClauses(DialogueState& state) {

@@ -1,0 +1,223 @@
+#include "reasoning/knowledge_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "dialogue/dialogue_state.h"
+#include "knowledge/sentence_reader.h"
+
+namespace {
+
+constexpr uint64_t kHashBase = 0x100000001B3;  // odd, so that its powers never vanish
+// A word with more name-pair replacements than this is compared one query at a time instead.
+constexpr size_t kMostVariantsPerWord = 64;
+constexpr std::string_view kVerbIs = "\x82\xCD";  // "は"
+
+// Powers of the hash base, as far as a word and a partner need them.
+class HashPowers {
+ public:
+  uint64_t operator()(size_t n) {
+    while (powers_.size() <= n) powers_.push_back(powers_.back() * kHashBase);
+    return powers_[n];
+  }
+
+ private:
+  std::vector<uint64_t> powers_{1};
+};
+
+bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
+  const size_t length = static_cast<size_t>(state.TextLength);
+  if (index.text.size() != length ||
+      index.name_pairs.size() != static_cast<size_t>(state.LastNamePair + 1)) {
+    return false;
+  }
+  if (length > 0 && std::memcmp(&state.TextBuffer[0], index.text.data(), length) != 0) return false;
+  for (int r = 0; r <= state.LastNamePair; ++r) {
+    const auto& [name, partner] = index.name_pairs[static_cast<size_t>(r)];
+    if (state.NamePairs(r, 0).Bytes() != name || state.NamePairs(r, 1).Bytes() != partner)
+      return false;
+  }
+  return true;
+}
+
+int Intern(KnowledgeIndex& index, const SjisString& word) {
+  const auto [it, added] =
+      index.word_numbers.try_emplace(word.Bytes(), static_cast<int>(index.words.size()));
+  if (added) index.words.push_back(word);
+  return it->second;
+}
+
+// Every sentence as the reader delivers it; the reader's fields are left as they were.
+void ReadAllSentences(KnowledgeIndex& index, DialogueState& state) {
+  const int saved_pos = state.ReadPos;
+  const int saved_count = state.WordCount;
+  std::array<SjisString, 6> saved_words;
+  for (int k = 1; k <= 5; ++k) saved_words[k] = state.Words[k];
+
+  state.ReadPos = 0;
+  while (state.ReadPos < state.TextLength) {
+    ReadSentence(state);
+    std::array<int, 3> numbers{};
+    for (int k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, state.Words[k]);
+    index.sentence_words.push_back(numbers);
+  }
+  index.sentence_count = static_cast<int>(index.sentence_words.size());
+  index.end_pos = state.ReadPos;
+  for (int k = 1; k <= 5; ++k) index.last_words[k] = state.Words[k];
+  index.last_word_count = state.WordCount;
+
+  state.ReadPos = saved_pos;
+  state.WordCount = saved_count;
+  for (int k = 1; k <= 5; ++k) state.Words[k] = saved_words[k];
+}
+
+void ListSentencesOfWords(KnowledgeIndex& index) {
+  const size_t word_count = index.words.size();
+  const int verb_is = index.WordNumber(kVerbIs);
+  index.is_sentences = SentenceSet(index.sentence_count);
+  for (int k = 0; k < 3; ++k) {
+    index.in_slot[k].assign(word_count, {});
+    index.is_in_slot[k].assign(word_count, {});
+  }
+  for (int s = 0; s < index.sentence_count; ++s) {
+    const std::array<int, 3>& numbers = index.sentence_words[static_cast<size_t>(s)];
+    const bool is_sentence = numbers[1] == verb_is;
+    if (is_sentence) index.is_sentences.Add(s);
+    for (int k = 0; k < 3; ++k) {
+      auto& sentences = index.in_slot[k][static_cast<size_t>(numbers[k])];
+      if (sentences.empty()) index.slot_words[k].push_back(numbers[k]);
+      sentences.push_back(s);
+      if (is_sentence) index.is_in_slot[k][static_cast<size_t>(numbers[k])].push_back(s);
+    }
+  }
+}
+
+// The name-pair rows whose name could stand at a byte: by the name's first two bytes, or its
+// only byte; empty names stand everywhere.
+class NameLookup {
+ public:
+  explicit NameLookup(const KnowledgeIndex& index) : index_(index) {
+    for (size_t r = 0; r < index.name_pairs.size(); ++r) {
+      const std::string& name = index.name_pairs[r].first;
+      const int row = static_cast<int>(r);
+      if (name.empty()) {
+        empty_.push_back(row);
+      } else if (name.size() == 1) {
+        by_byte_[static_cast<unsigned char>(name[0])].push_back(row);
+      } else {
+        const uint16_t key = Key(name[0], name[1]);
+        by_two_bytes_.emplace_back(key, row);
+        first_two_bytes_[key >> 6] |= uint64_t{1} << (key & 63);
+      }
+    }
+    std::sort(by_two_bytes_.begin(), by_two_bytes_.end());
+  }
+  // Calls f(row) for every row whose name stands at byte `at` of `word`.
+  template <typename F>
+  void ForEachNameAt(std::string_view word, size_t at, F&& f) const {
+    for (const int row : empty_) f(row);
+    for (const int row : by_byte_[static_cast<unsigned char>(word[at])]) f(row);
+    if (at + 1 >= word.size()) return;
+    const uint16_t key = Key(word[at], word[at + 1]);
+    if (((first_two_bytes_[key >> 6] >> (key & 63)) & 1) == 0) return;
+    auto it = std::lower_bound(by_two_bytes_.begin(), by_two_bytes_.end(),
+                               std::pair<uint16_t, int>(key, 0));
+    for (; it != by_two_bytes_.end() && it->first == key; ++it) {
+      if (word.substr(at).starts_with(index_.name_pairs[static_cast<size_t>(it->second)].first))
+        f(it->second);
+    }
+  }
+
+ private:
+  static uint16_t Key(char a, char b) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(a) << 8 |
+                                 static_cast<unsigned char>(b));
+  }
+  const KnowledgeIndex& index_;
+  std::vector<int> empty_;
+  std::array<std::vector<int>, 256> by_byte_;
+  std::vector<std::pair<uint16_t, int>> by_two_bytes_;  // sorted
+  std::array<uint64_t, 1024> first_two_bytes_{};        // one bit per key that some name has
+};
+
+void ListNameVariants(KnowledgeIndex& index) {
+  if (index.name_pairs.empty()) return;
+  const NameLookup lookup(index);
+  HashPowers power;
+  std::vector<uint64_t> partner_hashes;
+  for (const auto& pair : index.name_pairs) partner_hashes.push_back(HashText(pair.second));
+  std::vector<uint64_t> prefix;
+  std::vector<NameVariant> of_word;
+  for (size_t w = 0; w < index.words.size(); ++w) {
+    const std::string_view word = index.words[w].View();
+    const size_t n = word.size();
+    prefix.assign(n + 1, 0);
+    for (size_t i = 0; i < n; ++i)
+      prefix[i + 1] = prefix[i] * kHashBase + static_cast<unsigned char>(word[i]);
+    of_word.clear();
+    bool crowded = false;
+    for (size_t at = 0; at < n && !crowded; ++at) {
+      lookup.ForEachNameAt(word, at, [&](int row) {
+        if (crowded) return;
+        const auto& [name, partner] = index.name_pairs[static_cast<size_t>(row)];
+        const size_t rest = n - at - name.size();
+        const uint64_t tail = prefix[n] - prefix[at + name.size()] * power(rest);
+        const uint64_t hash = prefix[at] * power(partner.size() + rest) +
+                              partner_hashes[static_cast<size_t>(row)] * power(rest) + tail;
+        of_word.push_back({hash, static_cast<int>(w), row + 256 * static_cast<int>(at)});
+        crowded = of_word.size() > kMostVariantsPerWord;
+      });
+    }
+    if (crowded) {
+      index.crowded_words.push_back(static_cast<int>(w));
+    } else {
+      index.variants.insert(index.variants.end(), of_word.begin(), of_word.end());
+    }
+  }
+  std::sort(index.variants.begin(), index.variants.end(),
+            [](const NameVariant& a, const NameVariant& b) { return a.hash < b.hash; });
+}
+
+std::shared_ptr<const KnowledgeIndex> BuildIndex(DialogueState& state) {
+  auto index = std::make_shared<KnowledgeIndex>();
+  const size_t length = static_cast<size_t>(state.TextLength);
+  index->text.resize(length);
+  if (length > 0) std::memcpy(index->text.data(), &state.TextBuffer[0], length);
+  for (int r = 0; r <= state.LastNamePair; ++r) {
+    index->name_pairs.emplace_back(state.NamePairs(r, 0).Bytes(), state.NamePairs(r, 1).Bytes());
+  }
+  ReadAllSentences(*index, state);
+  ListSentencesOfWords(*index);
+  ListNameVariants(*index);
+  return index;
+}
+
+}  // namespace
+
+int KnowledgeIndex::WordNumber(std::string_view word) const {
+  const auto it = word_numbers.find(word);
+  return it == word_numbers.end() ? -1 : it->second;
+}
+
+const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
+  if (!state.Index || !BuiltFrom(*state.Index, state)) state.Index = BuildIndex(state);
+  return *state.Index;
+}
+
+bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,
+                      std::string_view text) {
+  const auto& [name, partner] = index.name_pairs[static_cast<size_t>(pair_row)];
+  const size_t start = static_cast<size_t>(at);
+  const size_t rest = word.size() - start - name.size();
+  return text.size() == start + partner.size() + rest &&
+         text.substr(0, start) == word.substr(0, start) &&
+         text.substr(start, partner.size()) == partner &&
+         text.substr(start + partner.size()) == word.substr(start + name.size());
+}
+
+uint64_t HashText(std::string_view text) {
+  uint64_t hash = 0;
+  for (const char byte : text) hash = hash * kHashBase + static_cast<unsigned char>(byte);
+  return hash;
+}

@@ -1,0 +1,421 @@
+// The indexed searches against the step-by-step ones, on generated knowledge texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialogue/dialogue_state.h"
+#include "knowledge/sentence_reader.h"
+#include "reasoning/chaining.h"
+#include "reasoning/matcher.h"
+#include "reasoning/reference_search.h"
+#include "text/literal.h"
+
+namespace {
+
+const std::string kSeparator = Sjis("　").Bytes();
+const std::string kIs = Sjis("は").Bytes();
+const std::string kAsterisk = Sjis("＊").Bytes();
+
+// Random texts from a small alphabet, so that words repeat, chain and pair up.
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool Chance(int percent) { return Below(100) < percent; }
+
+  // One- and two-byte characters, question words, brackets, blanks and the signs the matcher
+  // gives a meaning; a lone lead byte shifts everything behind it.
+  std::string Unit() {
+    static const std::vector<std::string> units = {"a",
+                                                   "b",
+                                                   " ",
+                                                   "?",
+                                                   "*",
+                                                   "\x81",
+                                                   Sjis("あ").Bytes(),
+                                                   Sjis("い").Bytes(),
+                                                   Sjis("ア").Bytes(),
+                                                   kIs,
+                                                   kAsterisk,
+                                                   Sjis("なに").Bytes(),
+                                                   Sjis("「").Bytes(),
+                                                   Sjis("」").Bytes(),
+                                                   Sjis("鳥").Bytes()};
+    return units[static_cast<size_t>(Below(static_cast<int>(units.size())))];
+  }
+
+  std::string FreshWord() {
+    std::string word;
+    for (int n = Below(4); n > 0; --n) word += Unit();
+    return word;
+  }
+
+  std::string Clause() {
+    return Sjis("「").Bytes() + Word() + " " + Word() + " " + Word() + Sjis("」").Bytes();
+  }
+
+  void NewPool() {
+    pool_.clear();
+    for (int n = 2 + Below(8); n > 0; --n) pool_.push_back(Chance(10) ? Clause() : FreshWord());
+    if (Chance(10)) pool_.push_back(LongWord());
+  }
+
+  // Words in which names stand at very many places, with short and empty names.
+  void NewCrowdedPool() { pool_ = {LongWord(), LongWord(), Unit(), Unit(), FreshWord()}; }
+
+  // A word in which a name can stand at very many places.
+  std::string LongWord() {
+    std::string word;
+    const std::string unit = Unit();
+    for (int n = 20 + Below(60); n > 0; --n) word += Chance(80) ? unit : Unit();
+    return word;
+  }
+
+  std::string Word() {
+    if (!pool_.empty() && Chance(80))
+      return pool_[static_cast<size_t>(Below(static_cast<int>(pool_.size())))];
+    return FreshWord();
+  }
+
+  // A word with a few bytes at some place replaced: what a name-pair replacement might make.
+  std::string NearWord() {
+    std::string word = Word();
+    const int length = static_cast<int>(word.size());
+    const size_t at =
+        static_cast<size_t>(Chance(40) ? (Chance(50) ? 0 : length) : Below(length + 1));
+    word.erase(at, static_cast<size_t>(Below(3)));
+    return word.insert(at, Chance(50) ? Unit() : Word());
+  }
+
+  std::string Verb() {
+    if (Chance(55)) return kIs;
+    if (Chance(50)) return Sjis("すき").Bytes();
+    return Chance(30) ? kAsterisk : Word();
+  }
+
+  std::string Line() {
+    if (Chance(8)) {  // a name pair
+      const std::string a = Word(), b = Word();
+      return a + kSeparator + kIs + kSeparator + b + "\r\n" + b + kSeparator + kIs + kSeparator +
+             a + "\r\n";
+    }
+    if (Chance(4)) return "\r\n";
+    std::string line = Word() + kSeparator + Verb() + kSeparator + Word();
+    if (Chance(10)) line = Word();
+    if (Chance(10)) line += kSeparator + Word();
+    if (Chance(5)) line += kSeparator;
+    return line + "\r\n";
+  }
+
+  std::string Text(int most_bytes) {
+    std::string text;
+    for (int n = Below(14); n > 0; --n) text += Line();
+    if (Chance(25)) {
+      text += Word() + kSeparator + Verb() + kSeparator + Word();  // no line end
+      if (Chance(30)) text += "\r";
+    }
+    if (static_cast<int>(text.size()) > most_bytes) text.resize(static_cast<size_t>(most_bytes));
+    return text;
+  }
+
+  std::string Query() {
+    std::string query;
+    for (int n = Below(4); n > 0; --n) query += Chance(40) ? kAsterisk : Unit();
+    return query;
+  }
+
+  std::string KeySlot(bool chained) {
+    const int kind = Below(10);
+    if (kind < (chained ? 6 : 1)) return "*";
+    if (kind < 7) return Chance(30) ? NearWord() : Word();
+    if (kind < 8) return "?";
+    return "";
+  }
+
+ private:
+  std::mt19937 random_;
+  std::vector<std::string> pool_;
+};
+
+void LoadText(DialogueState& state, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
+  state.TextLength = static_cast<int>(text.size());
+}
+
+// Two states that start alike: one searched through the index, one step by step.
+struct StatePair {
+  std::unique_ptr<DialogueState> indexed = std::make_unique<DialogueState>();
+  std::unique_ptr<DialogueState> stepwise = std::make_unique<DialogueState>();
+
+  template <typename F>
+  void Both(F&& f) {
+    f(*indexed);
+    f(*stepwise);
+  }
+};
+
+void SetNamePairRows(StatePair& pair,
+                     const std::vector<std::pair<std::string, std::string>>& rows) {
+  pair.Both([&](DialogueState& s) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      s.NamePairs(static_cast<int>(r), 0) = SjisString(rows[r].first);
+      s.NamePairs(static_cast<int>(r), 1) = SjisString(rows[r].second);
+    }
+    s.LastNamePair = static_cast<int>(rows.size()) - 1;
+  });
+}
+
+// The pairs of the text, or rows of words, short and empty names.
+void SetNamePairs(Generator& gen, StatePair& pair) {
+  if (gen.Chance(50)) {
+    pair.Both([](DialogueState& s) { BuildNamePairs(s); });
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int r = gen.Below(6); r > 0; --r) {
+    const std::string name = gen.Chance(15)   ? std::string()
+                             : gen.Chance(20) ? gen.Unit()
+                                              : gen.Word();
+    rows.emplace_back(name, gen.Chance(10) ? std::string() : gen.Word());
+  }
+  SetNamePairRows(pair, rows);
+}
+
+// A chain row list of `length` entries from column 1, then maybe leftovers behind an empty column.
+void FillChainRow(Generator& gen, StatePair& pair, int row, int length) {
+  std::vector<std::string> entries;
+  for (int c = 1; c <= length; ++c) {
+    entries.push_back(gen.Chance(5) ? std::string() : gen.Chance(20) ? gen.NearWord() : gen.Word());
+  }
+  std::vector<std::pair<int, std::string>> leftovers;
+  for (int n = gen.Chance(30) ? gen.Below(4) : 0; n > 0; --n)
+    leftovers.emplace_back(length + 2 + gen.Below(20), gen.Word());
+  pair.Both([&](DialogueState& s) {
+    for (int c = 1; c <= length; ++c)
+      s.ChainTable(row, c) = SjisString(entries[static_cast<size_t>(c - 1)]);
+    for (const auto& [c, word] : leftovers) {
+      if (c <= 511) s.ChainTable(row, c) = SjisString(word);
+    }
+  });
+}
+
+void ExpectSameSearchState(const DialogueState& indexed, const DialogueState& stepwise,
+                           const std::string& label) {
+  ASSERT_EQ(indexed.MatchCount, stepwise.MatchCount) << label;
+  for (int i = 0; i < 512; ++i) {
+    for (int k = 1; k <= 3; ++k)
+      ASSERT_EQ(indexed.Matches(i, k), stepwise.Matches(i, k)) << label << " row " << i;
+  }
+  for (int k = 0; k <= 5; ++k) {
+    ASSERT_EQ(indexed.Pattern[k], stepwise.Pattern[k]) << label << " pattern " << k;
+    ASSERT_EQ(indexed.Words[k], stepwise.Words[k]) << label << " word " << k;
+  }
+  ASSERT_EQ(indexed.WordCount, stepwise.WordCount) << label;
+  ASSERT_EQ(indexed.ReadPos, stepwise.ReadPos) << label;
+  ASSERT_EQ(indexed.MatchFlag, stepwise.MatchFlag) << label;
+  for (int r = 0; r < 6; ++r) {
+    for (int c = 0; c < 512; ++c) {
+      ASSERT_EQ(indexed.ChainTable(r, c), stepwise.ChainTable(r, c))
+          << label << " chain " << r << "," << c;
+    }
+  }
+  ASSERT_EQ(indexed.ChainKey, stepwise.ChainKey) << label;
+  ASSERT_EQ(indexed.ChainSide, stepwise.ChainSide) << label;
+}
+
+std::string Hex(const DialogueState& state) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (int i = 0; i < state.TextLength; ++i) {
+    hex += digits[state.TextBuffer[i] >> 4];
+    hex += digits[state.TextBuffer[i] & 15];
+  }
+  return hex;
+}
+
+// One random search setting: text, name pairs, slots, queries, chain lists and a result so far.
+void SetUpSearch(Generator& gen, StatePair& pair) {
+  gen.NewPool();
+  const std::string text = gen.Text(10241);
+  pair.Both([&](DialogueState& s) { LoadText(s, text); });
+  SetNamePairs(gen, pair);
+  std::string slots[4], queries[4];
+  for (int k = 1; k <= 3; ++k) {
+    slots[k] = gen.KeySlot(k != 2);
+    queries[k] = gen.Chance(30) ? gen.Word() : gen.Query();
+  }
+  const std::string verb_slot = gen.Chance(30) ? kAsterisk : gen.Word();
+  const int count = gen.Chance(15) ? 500 + gen.Below(13) : gen.Below(3);
+  pair.Both([&](DialogueState& s) {
+    for (int k = 1; k <= 3; ++k) {
+      s.KeySlots[k] = SjisString(slots[k]);
+      s.QueryWords[k] = SjisString(queries[k]);
+    }
+    s.InputWords[2] = SjisString(verb_slot);
+    s.MatchCount = count;
+    for (int i = 0; i < 512; ++i) s.Matches(i, 1) = Sjis("前");
+  });
+  const bool long_subjects = gen.Chance(5);
+  const bool long_predicates = !long_subjects && gen.Chance(5);
+  FillChainRow(gen, pair, 0, long_subjects ? 400 + gen.Below(112) : gen.Below(6));
+  FillChainRow(gen, pair, 1, long_predicates ? 400 + gen.Below(112) : gen.Below(6));
+}
+
+template <typename Indexed, typename Stepwise>
+void RunBothAndCompare(StatePair& pair, Indexed indexed, Stepwise stepwise,
+                       const std::string& label) {
+  indexed(*pair.indexed);
+  stepwise(*pair.stepwise);
+  ExpectSameSearchState(*pair.indexed, *pair.stepwise, label + " text " + Hex(*pair.indexed));
+}
+
+void ChainSearchBoth(StatePair& pair, const std::string& label) {
+  RunBothAndCompare(pair, CollectChainMatches, reference::CollectChainMatches, label);
+}
+
+// Widens the seeded rows in order, as the chains of a turn are prepared.
+void WidenBoth(StatePair& pair, const std::string& label) {
+  const int depth = pair.indexed->ChainDepth;
+  RunBothAndCompare(
+      pair,
+      [&](DialogueState& s) {
+        for (int row = 0; row < depth; ++row) ExpandChainRow(s, row);
+      },
+      [&](DialogueState& s) {
+        for (int row = 0; row < depth; ++row) reference::ExpandChainRow(s, row);
+      },
+      label);
+}
+
+TEST(SearchDifferentialTest, ChainSearchesCollectTheSameRows) {
+  Generator gen(20240611);
+  for (int run = 0; run < 3000; ++run) {
+    StatePair pair;
+    SetUpSearch(gen, pair);
+    ChainSearchBoth(pair, "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SearchDifferentialTest, SingleSearchesCollectTheSameRows) {
+  Generator gen(77);
+  for (int run = 0; run < 3000; ++run) {
+    StatePair pair;
+    SetUpSearch(gen, pair);
+    pair.Both([](DialogueState& s) {
+      for (int k = 1; k <= 3; ++k) {
+        s.Pattern[k] = s.KeySlots[k] == SjisString("*") ? s.ChainTable(0, 1) : s.KeySlots[k];
+      }
+    });
+    RunBothAndCompare(pair, CollectMatches, reference::CollectMatches,
+                      "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SearchDifferentialTest, WordsWithManyReplacementsFitTheSame) {
+  Generator gen(31337);
+  for (int run = 0; run < 1500; ++run) {
+    StatePair pair;
+    SetUpSearch(gen, pair);
+    gen.NewCrowdedPool();
+    std::string text;
+    for (int n = 1 + gen.Below(6); n > 0; --n) text += gen.Line();
+    std::vector<std::pair<std::string, std::string>> pairs = {{"", gen.Word()},
+                                                              {gen.Unit(), gen.Word()}};
+    for (int n = gen.Below(4); n > 0; --n)
+      pairs.emplace_back(gen.Word(), gen.Chance(20) ? "" : gen.Word());
+    SetNamePairRows(pair, pairs);
+    const std::string subject = gen.NearWord(), predicate = gen.NearWord();
+    pair.Both([&](DialogueState& s) {
+      LoadText(s, text);
+      s.ChainTable(0, 1) = SjisString(subject);
+      s.ChainTable(1, 1) = SjisString(predicate);
+    });
+    ChainSearchBoth(pair, "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SearchDifferentialTest, ChainsWidenTheSame) {
+  Generator gen(4242);
+  for (int run = 0; run < 3000; ++run) {
+    StatePair pair;
+    gen.NewPool();
+    const std::string text = gen.Text(10241);
+    pair.Both([&](DialogueState& s) { LoadText(s, text); });
+    SetNamePairs(gen, pair);
+    for (int keys = 1 + gen.Below(2); keys > 0; --keys) {
+      const std::string key = gen.Chance(25) ? gen.Clause() : gen.Word();
+      const int side = gen.Chance(50) ? 2 : 0;
+      pair.Both([&](DialogueState& s) {
+        s.ChainKey = SjisString(key);
+        s.ChainSide = side;
+        SeedChain(s);
+      });
+    }
+    // Leftovers of earlier turns anywhere behind the seeds.
+    for (int n = gen.Below(12); n > 0; --n) {
+      const int row = gen.Below(6), column = 2 + gen.Below(510);
+      const std::string word = gen.Word();
+      pair.Both([&](DialogueState& s) { s.ChainTable(row, column) = SjisString(word); });
+    }
+    WidenBoth(pair, "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
+  Generator gen(99);
+  for (int run = 0; run < 20; ++run) {
+    StatePair pair;
+    std::string text;
+    const int words = 300 + gen.Below(400);
+    for (int i = 0; i < words && text.size() < 10200; ++i) {
+      const int from = gen.Below(i + 1), to = gen.Chance(70) ? i + 1 : gen.Below(words);
+      text += std::to_string(from) + kSeparator + kIs + kSeparator + std::to_string(to) + "\r\n";
+    }
+    pair.Both([&](DialogueState& s) {
+      LoadText(s, text);
+      s.ChainKey = SjisString("0");
+      s.ChainSide = 2;
+      SeedChain(s);
+      s.ChainKey = SjisString(std::to_string(words / 2));
+      s.ChainSide = 0;
+      SeedChain(s);
+    });
+    WidenBoth(pair, "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
+  Generator gen(5);
+  for (int run = 0; run < 500; ++run) {
+    StatePair pair;
+    SetUpSearch(gen, pair);
+    for (int step = 0; step < 4; ++step) {
+      ChainSearchBoth(pair, "run " + std::to_string(run) + " step " + std::to_string(step));
+      if (HasFatalFailure()) return;
+      if (gen.Chance(50)) {  // a learned sentence, appended and reloaded
+        const std::string line = gen.Line();
+        pair.Both([&](DialogueState& s) {
+          if (s.TextLength + static_cast<int>(line.size()) > 10241) return;
+          for (size_t i = 0; i < line.size(); ++i)
+            s.TextBuffer[s.TextLength + static_cast<int>(i)] = static_cast<unsigned char>(line[i]);
+          s.TextLength += static_cast<int>(line.size());
+        });
+      } else {
+        SetNamePairs(gen, pair);
+      }
+      pair.Both([](DialogueState& s) { s.MatchCount = 0; });
+    }
+  }
+}
+
+}  // namespace
