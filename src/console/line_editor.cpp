@@ -97,6 +97,12 @@ class LineEditor {
         case Key::Kind::Backspace:
           if (caret_ > 0) Erase(--caret_);
           break;
+        case Key::Kind::EndOrDelete:
+          if (characters_.empty()) {
+            Finish();
+            throw InputEnded{};
+          }
+          [[fallthrough]];
         case Key::Kind::Delete:
           if (caret_ < characters_.size()) Erase(caret_);
           break;

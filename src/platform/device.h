@@ -21,7 +21,8 @@ struct Key {
     Home,
     End,
     ClearLine,    // Ctrl-U
-    EndOfInput,   // Ctrl-D on an empty line, Ctrl-C, SIGHUP, closed window, end of a stream
+    EndOfInput,   // Ctrl-C, SIGHUP, closed window, end of a stream
+    EndOrDelete,  // Ctrl-D: the end of input on an empty line, else Delete
     Line,         // a whole line from a stream device, CP932 bytes in `text`, at most 255
     RefusedLine,  // a stream line with invalid UTF-8 or a character without a CP932 form
     Other,        // any other key (it ends a pause)

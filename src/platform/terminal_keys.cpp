@@ -56,8 +56,9 @@ TerminalInput DecodeCharacter(wint_t ch) {
     case Control('F'):
       return Deliver(Key::Kind::Right);
     case Control('C'):
-    case Control('D'):
       return Deliver(Key::Kind::EndOfInput);
+    case Control('D'):
+      return Deliver(Key::Kind::EndOrDelete);
     default:
       break;
   }

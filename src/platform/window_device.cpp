@@ -107,8 +107,9 @@ std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
       case SDLK_h:
         return Key::Kind::Backspace;
       case SDLK_c:
-      case SDLK_d:
         return Key::Kind::EndOfInput;
+      case SDLK_d:
+        return Key::Kind::EndOrDelete;
       default:
         break;
     }

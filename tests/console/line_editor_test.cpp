@@ -182,6 +182,13 @@ TEST_F(LineEditorTest, EndOfInputEndsTheLineAndThrows) {
   EXPECT_FALSE(console.model.caret_visible);
 }
 
+TEST_F(LineEditorTest, CtrlDDeletesInALineAndEndsAnEmptyOne) {
+  keys.Type("abc").Press(Kind::Home).Press(Kind::EndOrDelete).Press(Kind::Enter);
+  EXPECT_EQ(Edit(), "bc");
+  keys.Type("x").Press(Kind::Backspace).Press(Kind::EndOrDelete);
+  EXPECT_THROW(EditLine(console), InputEnded);
+}
+
 TEST_F(LineEditorTest, OneRowWindowStillEndsOnAFreshRow) {
   for (const int r : {4, 6}) console.model.At(r, 1).byte = 'M';
   SetTextWindow(console, 5, 5);

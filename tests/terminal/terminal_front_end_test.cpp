@@ -424,6 +424,8 @@ TEST_F(TerminalFrontEndTest, F12KeepsTheScreenAsAPictureAndSaysSoAfterTheRun) {
       << Screen();
   EXPECT_TRUE(ReadBytes(dir_.File("stderr.txt")).empty())
       << "nothing is said while the screen is up";
+  session_->Keys({"C-d"});  // deletes nothing at the end of a line that holds text
+  session_->Keys({"C-u"});
   session_->Keys({"C-d"});
   ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
   const std::string said = ReadBytes(dir_.File("stderr.txt"));
