@@ -116,6 +116,18 @@ def turns_seeds():
         "near_capacity": turn(False, near_capacity(), "おぼえて　ことばのひとつ　は　これ　です",
                               "おぼえて　さらに　もうひとつ　だよ"),
         "empty_text": turn(False, b"", "おぼえて　あ　は　い", "あ　は　なに　？"),
+        # The tables' limits: more chain entries than a row's 511 columns, more fitting
+        # sentences than the 512 rows of Matches, more likes candidates than those rows.
+        "wide_chain": turn(False, lines(*("ぽ　は　Ｘ%d" % i for i in range(600))),
+                           "ぽ　すき　にんじん　なのです？", "ぽ　は　なに　？", "なに　は　Ｘ1　？"),
+        "deep_chain": turn(False, lines(*("Ｙ%d　は　Ｙ%d" % (i, i + 1) for i in range(600))),
+                           "Ｙ0　は　Ｙ599　なの？", "Ｙ599　は　Ｙ0　なの？"),
+        "many_matches": turn(False, lines(*("Ａ　すき　Ｂ%d" % i for i in range(700))),
+                             "Ａ　すき　なに　？", "だれ　すき　Ｂ1　？", "Ａ　すき　なに　でしょうか？"),
+        "many_likes": turn(False, lines(*("わたし　すき　Ｌ%d" % i for i in range(700))),
+                           "こんにちは", "Ｌ1　は　いい", "はい", "Ｌ2"),
+        "many_interjections": turn(False, lines(*(["やあ　は　＠あ"] + ["＠あ　は　Ｒ%d" % i for i in range(700)])),
+                                   "やあ", "やあ"),
     }
 
 
