@@ -106,7 +106,8 @@ void ExpandChainRow(DialogueState& state, int row) {
   const size_t key_slot = static_cast<size_t>(2 - side);  // subjects for 2, predicates for 0
   const size_t found_slot = static_cast<size_t>(side);
   const KnowledgeIndex* index = nullptr;
-  std::vector<char> in_row;  // the stored words among the row's entries
+  std::vector<char> in_row;          // the stored words among the row's entries
+  std::vector<int> entry_words{-1};  // column → the word number of its entry, from column 1
   bool read = false;
   int next = 2;
   for (int j = 1;;) {
@@ -117,11 +118,11 @@ void ExpandChainRow(DialogueState& state, int row) {
       if (index == nullptr) {
         index = &CurrentKnowledgeIndex(state);
         in_row.assign(index->words.size(), 0);
-        if (const int seed = index->WordNumber(state.ChainKey.View()); seed >= 0)
-          in_row[static_cast<size_t>(seed)] = 1;
+        entry_words.push_back(index->WordNumber(state.ChainKey.View()));
+        if (entry_words[1] >= 0) in_row[static_cast<size_t>(entry_words[1])] = 1;
       }
-      if (const int key = index->WordNumber(state.ChainKey.View()); key >= 0) {
-        for (const int s : index->is_in_slot[key_slot][static_cast<size_t>(key)]) {
+      if (const int key = entry_words[static_cast<size_t>(j)]; key >= 0) {
+        for (const int s : index->is_in_slot[key_slot][key]) {
           if (next > kLastColumn) break;  // a full row takes no more words
           const int found = index->sentence_words[static_cast<size_t>(s)][found_slot];
           if (in_row[static_cast<size_t>(found)]) continue;
@@ -130,6 +131,7 @@ void ExpandChainRow(DialogueState& state, int row) {
           if (state.ChainTable(row, next) == word) continue;
           state.ChainTable(row, next) = word;
           in_row[static_cast<size_t>(found)] = 1;
+          entry_words.push_back(found);
           ++next;
         }
       }

@@ -41,11 +41,30 @@ bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
   return true;
 }
 
+size_t SlotOf(uint64_t hash, size_t slots) {
+  return static_cast<size_t>((hash * 0x9E3779B97F4A7C15) >> 32) & (slots - 1);
+}
+
+// Puts a word number into the first free slot from its hash's slot on.
+void PlaceWord(KnowledgeIndex& index, int word) {
+  const size_t mask = index.word_slots.size() - 1;
+  size_t slot = SlotOf(index.word_hashes[static_cast<size_t>(word)], index.word_slots.size());
+  while (index.word_slots[slot] >= 0) slot = (slot + 1) & mask;
+  index.word_slots[slot] = word;
+}
+
 int Intern(KnowledgeIndex& index, const SjisString& word) {
-  const auto [it, added] =
-      index.word_numbers.try_emplace(word.Bytes(), static_cast<int>(index.words.size()));
-  if (added) index.words.push_back(word);
-  return it->second;
+  const uint64_t hash = HashText(word.View());
+  if (const int known = index.WordNumber(word.View(), hash); known >= 0) return known;
+  const int number = static_cast<int>(index.words.size());
+  index.words.push_back(word);
+  index.word_hashes.push_back(hash);
+  if (index.words.size() * 2 > index.word_slots.size()) {  // keeps the table at most half full
+    index.word_slots.assign(std::max<size_t>(64, index.word_slots.size() * 2), -1);
+    for (int w = 0; w < number; ++w) PlaceWord(index, w);
+  }
+  PlaceWord(index, number);
+  return number;
 }
 
 // Every sentence as the reader delivers it; the reader's fields are left as they were.
@@ -73,22 +92,24 @@ void ReadAllSentences(KnowledgeIndex& index, DialogueState& state) {
 }
 
 void ListSentencesOfWords(KnowledgeIndex& index) {
-  const size_t word_count = index.words.size();
+  const int word_count = static_cast<int>(index.words.size());
   const int verb_is = index.WordNumber(kVerbIs);
-  index.is_sentences = SentenceSet(index.sentence_count);
-  for (int k = 0; k < 3; ++k) {
-    index.in_slot[k].assign(word_count, {});
-    index.is_in_slot[k].assign(word_count, {});
-  }
+  index.is_sentence.assign(static_cast<size_t>(index.sentence_count), 0);
+  std::array<std::vector<std::pair<int, int>>, 3> in_slot, is_in_slot;
   for (int s = 0; s < index.sentence_count; ++s) {
     const std::array<int, 3>& numbers = index.sentence_words[static_cast<size_t>(s)];
     const bool is_sentence = numbers[1] == verb_is;
-    if (is_sentence) index.is_sentences.Add(s);
-    for (int k = 0; k < 3; ++k) {
-      auto& sentences = index.in_slot[k][static_cast<size_t>(numbers[k])];
-      if (sentences.empty()) index.slot_words[k].push_back(numbers[k]);
-      sentences.push_back(s);
-      if (is_sentence) index.is_in_slot[k][static_cast<size_t>(numbers[k])].push_back(s);
+    index.is_sentence[static_cast<size_t>(s)] = is_sentence;
+    for (size_t k = 0; k < 3; ++k) {
+      in_slot[k].emplace_back(numbers[k], s);
+      if (is_sentence) is_in_slot[k].emplace_back(numbers[k], s);
+    }
+  }
+  for (size_t k = 0; k < 3; ++k) {
+    index.in_slot[k] = ListsByKey::Gather(word_count, in_slot[k]);
+    index.is_in_slot[k] = ListsByKey::Gather(word_count, is_in_slot[k]);
+    for (int w = 0; w < word_count; ++w) {
+      if (!index.in_slot[k][w].empty()) index.slot_words[k].push_back(w);
     }
   }
 }
@@ -195,9 +216,33 @@ std::shared_ptr<const KnowledgeIndex> BuildIndex(DialogueState& state) {
 
 }  // namespace
 
+int KnowledgeIndex::WordNumber(std::string_view word, uint64_t hash) const {
+  if (word_slots.empty()) return -1;
+  const size_t mask = word_slots.size() - 1;
+  for (size_t slot = SlotOf(hash, word_slots.size());; slot = (slot + 1) & mask) {
+    const int number = word_slots[slot];
+    if (number < 0) return -1;
+    if (word_hashes[static_cast<size_t>(number)] == hash &&
+        words[static_cast<size_t>(number)].View() == word) {
+      return number;
+    }
+  }
+}
+
 int KnowledgeIndex::WordNumber(std::string_view word) const {
-  const auto it = word_numbers.find(word);
-  return it == word_numbers.end() ? -1 : it->second;
+  return WordNumber(word, HashText(word));
+}
+
+ListsByKey ListsByKey::Gather(int keys, const std::vector<std::pair<int, int>>& pairs) {
+  ListsByKey lists;
+  lists.start.assign(static_cast<size_t>(keys) + 1, 0);
+  for (const auto& [key, item] : pairs) ++lists.start[static_cast<size_t>(key) + 1];
+  for (size_t k = 1; k < lists.start.size(); ++k) lists.start[k] += lists.start[k - 1];
+  lists.items.resize(pairs.size());
+  std::vector<int> next(lists.start.begin(), lists.start.end() - 1);
+  for (const auto& [key, item] : pairs)
+    lists.items[static_cast<size_t>(next[static_cast<size_t>(key)]++)] = item;
+  return lists;
 }
 
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {

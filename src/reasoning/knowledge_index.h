@@ -9,17 +9,29 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "reasoning/sentence_set.h"
 #include "text/sjis_string.h"
 
 struct DialogueState;
+
+// Lists of numbers by key, in one pool.
+struct ListsByKey {
+  std::vector<int> start;  // key k owns items[start[k]] to items[start[k + 1] − 1]
+  std::vector<int> items;
+
+  std::span<const int> operator[](int key) const {
+    return {
+        items.data() + start[static_cast<size_t>(key)],
+        static_cast<size_t>(start[static_cast<size_t>(key) + 1] - start[static_cast<size_t>(key)])};
+  }
+  // From (key, item) pairs; each list keeps the pairs' order.
+  static ListsByKey Gather(int keys, const std::vector<std::pair<int, int>>& pairs);
+};
 
 // A text that one name-pair replacement makes of a stored word.
 struct NameVariant {
@@ -28,25 +40,19 @@ struct NameVariant {
   int pair_and_at;  // (row of NamePairs) + 256 × (0-based byte position of the name)
 };
 
-struct WordHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view word) const { return std::hash<std::string_view>()(word); }
-};
-
 struct KnowledgeIndex {
   // What the index was built from.
   std::string text;  // TextBuffer cells 0 to TextLength − 1
   std::vector<std::pair<std::string, std::string>> name_pairs;  // NamePairs rows 0 to LastNamePair
 
-  // The stored sentences.
+  // The stored sentences and their words, numbered in order of first occurrence.
   int sentence_count = 0;
   std::vector<std::array<int, 3>> sentence_words;  // word numbers of slots 1 to 3
-  std::vector<SjisString> words;                   // the text of each word number
-  std::unordered_map<std::string, int, WordHash, std::equal_to<>> word_numbers;
-  std::array<std::vector<std::vector<int>>, 3> in_slot;     // slot − 1, word → sentences
-  std::array<std::vector<std::vector<int>>, 3> is_in_slot;  // the same, "は" sentences only
-  std::array<std::vector<int>, 3> slot_words;               // the words that occur in a slot
-  SentenceSet is_sentences;                                 // sentences whose verb is "は"
+  std::vector<SjisString> words;
+  std::array<ListsByKey, 3> in_slot;           // slot − 1: word → its sentences, in text order
+  std::array<ListsByKey, 3> is_in_slot;        // the same, sentences whose verb is "は" only
+  std::array<std::vector<int>, 3> slot_words;  // the words that occur in a slot
+  std::vector<char> is_sentence;               // sentence → whether its verb is "は"
 
   // Where one pass over the text leaves the reader.
   int end_pos = 0;
@@ -57,8 +63,13 @@ struct KnowledgeIndex {
   std::vector<NameVariant> variants;
   std::vector<int> crowded_words;
 
-  // The number of a word, −1 for a text that is no stored word of slots 1 to 3.
+  // The number of a word, −1 for a text that is no stored word of slots 1 to 3; `hash` is
+  // HashText(word).
+  int WordNumber(std::string_view word, uint64_t hash) const;
   int WordNumber(std::string_view word) const;
+
+  std::vector<uint64_t> word_hashes;  // word → HashText of it
+  std::vector<int> word_slots;        // open addressing: word number or −1, a power of two long
 };
 
 // The index of the text and name pairs the state holds now.

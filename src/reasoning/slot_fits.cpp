@@ -44,41 +44,50 @@ bool FitsThroughSomeNamePair(const KnowledgeIndex& index, std::string_view word,
 
 }  // namespace
 
-SentenceSet SentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
-                             const SjisString& query) {
+void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
+                            uint64_t hash, const SjisString& query, std::vector<int>& sentences) {
   static const SjisString wildcard_slot("?");
-  SentenceSet fitting(index.sentence_count);
   if (pattern.Empty()) {
-    fitting.AddAll(index.sentence_count);
-    return fitting;
+    for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
+    return;
   }
-  const std::vector<std::vector<int>>& sentences_of = index.in_slot[static_cast<size_t>(slot - 1)];
+  const size_t k = static_cast<size_t>(slot - 1);
+  const size_t first = sentences.size();
+  int fitting_words = 0;
   const auto add_word = [&](int word) {
-    for (const int s : sentences_of[static_cast<size_t>(word)]) fitting.Add(s);
+    const std::span<const int> of_word = index.in_slot[k][word];
+    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
+    ++fitting_words;
   };
-  if (const int equal = index.WordNumber(pattern.View()); equal >= 0) add_word(equal);
+  const int equal = index.WordNumber(pattern.View(), hash);
+  if (equal >= 0) add_word(equal);
   if (pattern == wildcard_slot) {
-    for (const int word : index.slot_words[static_cast<size_t>(slot - 1)]) {
-      if (FitsWildcard(query.View(), index.words[static_cast<size_t>(word)].View())) add_word(word);
+    for (const int word : index.slot_words[k]) {
+      if (word != equal &&
+          FitsWildcard(query.View(), index.words[static_cast<size_t>(word)].View()))
+        add_word(word);
     }
-    return fitting;
-  }
-  if (index.name_pairs.empty()) return fitting;
-  const uint64_t hash = HashText(pattern.View());
-  auto it = std::lower_bound(index.variants.begin(), index.variants.end(), hash,
-                             [](const NameVariant& v, uint64_t h) { return v.hash < h; });
-  for (; it != index.variants.end() && it->hash == hash; ++it) {
-    const std::string_view word = index.words[static_cast<size_t>(it->word)].View();
-    if (ReplacementGives(index, word, it->pair_and_at & 255, it->pair_and_at >> 8,
-                         pattern.View())) {
-      add_word(it->word);
+  } else if (!index.name_pairs.empty()) {
+    auto it = std::lower_bound(index.variants.begin(), index.variants.end(), hash,
+                               [](const NameVariant& v, uint64_t h) { return v.hash < h; });
+    for (; it != index.variants.end() && it->hash == hash; ++it) {
+      const std::string_view word = index.words[static_cast<size_t>(it->word)].View();
+      if (ReplacementGives(index, word, it->pair_and_at & 255, it->pair_and_at >> 8,
+                           pattern.View())) {
+        add_word(it->word);
+      }
+    }
+    for (const int word : index.crowded_words) {
+      if (FitsThroughSomeNamePair(index, index.words[static_cast<size_t>(word)].View(),
+                                  pattern.View())) {
+        add_word(word);
+      }
     }
   }
-  for (const int word : index.crowded_words) {
-    if (FitsThroughSomeNamePair(index, index.words[static_cast<size_t>(word)].View(),
-                                pattern.View())) {
-      add_word(word);
-    }
+  if (fitting_words > 1) {
+    std::sort(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end());
+    sentences.erase(
+        std::unique(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end()),
+        sentences.end());
   }
-  return fitting;
 }

@@ -1,0 +1,224 @@
+// One turn of each kind on each workload of bench/workloads, as the dialogue loop runs it:
+// likes follow-up, prompt, pronoun swap, classification and the handler, with the printing
+// into the screen model. Turns that teach a sentence put the knowledge file back afterwards,
+// outside the timing.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/text_plane.h"
+#include "dialogue/dialogue_loop.h"
+#include "dialogue/dialogue_state.h"
+#include "knowledge/knowledge_file.h"
+#include "knowledge/sentence_reader.h"
+#include "platform/device.h"
+#include "talk/reply_lists.h"
+#include "text/literal.h"
+#include "text/random.h"
+
+namespace {
+
+// Gives the lines it is handed, one a prompt; what is printed is dropped.
+class LineDevice : public Device {
+ public:
+  void Give(const std::vector<std::string>& utf8_lines) {
+    for (const std::string& line : utf8_lines) lines_.push_back(Sjis(line));
+  }
+  void Show(Screen& screen) override { screen.flow.clear(); }
+  Key NextKey(Screen& screen) override {
+    Show(screen);
+    if (lines_.empty()) return Key{Key::Kind::EndOfInput, {}};
+    Key key{Key::Kind::Line, lines_.front()};
+    lines_.pop_front();
+    return key;
+  }
+  bool WaitForKey(Screen&, Deadline) override { return false; }
+  void DiscardPendingKeys() override {}
+  void Bell() override {}
+  void Pace(Screen&, std::chrono::milliseconds) override {}
+  bool DeliversLines() const override { return true; }
+
+ private:
+  std::deque<SjisString> lines_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A dialogue state after the loading of a run, over a copy of the workload's knowledge file.
+class Dialogue {
+ public:
+  explicit Dialogue(const std::string& workload) : script_(ReadLines(workload + "/script.txt")) {
+    char path[] = "/tmp/ponirun_bench_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+    const std::string knowledge = ReadFile(workload + "/knowledge.dta");
+    if (write(fd, knowledge.data(), knowledge.size()) != static_cast<ssize_t>(knowledge.size())) {
+      throw std::runtime_error("cannot write the temporary knowledge file");
+    }
+    close(fd);
+    path_ = path;
+    length_ = static_cast<off_t>(knowledge.size());
+    state_ = std::make_unique<DialogueState>();
+    state_->File.path = path_;
+    state_->Console.device = &device_;
+    SeedRandom(state_->Random, 1);
+    SetTextWindow(state_->Console, 7, 22);
+    LoadReplyLists(*state_);
+    OpenKnowledgeFile(*state_);
+    ReloadText(*state_);
+    BuildNamePairs(*state_);
+  }
+  ~Dialogue() {
+    CloseKnowledgeFile(*state_);
+    std::remove(path_.c_str());
+  }
+
+  DialogueState& state() { return *state_; }
+  const std::string& Line(size_t i) const { return script_.at(i); }
+
+  void Give(const std::vector<std::string>& lines) { device_.Give(lines); }
+
+  // One turn over the lines; the likes follow-up finds nothing to ask about.
+  void Turn(const std::vector<std::string>& lines) {
+    state_->InputLine = SjisString();
+    Give(lines);
+    RunTurn(*state_);
+  }
+
+  // The knowledge file and text as they were loaded.
+  void Unlearn() {
+    if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
+    ReloadText(*state_);
+  }
+
+ private:
+  std::vector<std::string> script_;
+  LineDevice device_;
+  std::string path_;
+  off_t length_ = 0;
+  std::unique_ptr<DialogueState> state_;
+};
+
+// The kinds of turn, by the lines of the workload's script they type.
+struct TurnKind {
+  const char* name;
+  std::vector<size_t> lines;
+  bool teaches;
+};
+
+const TurnKind kTurnKinds[] = {
+    {"truth_yes", {0}, false},
+    {"truth_is", {1}, false},
+    {"truth_no", {2}, false},
+    {"general_object", {3}, false},
+    {"general_subject", {4}, false},
+    {"full_match_is", {5}, false},
+    {"full_match_other", {6}, false},
+    {"statement_known", {7}, false},
+    {"statement_learned", {8, 9}, true},
+    {"statement_refused", {10, 11}, false},
+    {"reason_is", {12}, false},
+    {"reason_other", {13}, false},
+    {"reason_chains", {14}, false},
+    {"interjection", {15}, false},
+};
+
+void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+  Dialogue dialogue(workload);
+  std::vector<std::string> lines;
+  for (const size_t i : kind.lines) lines.push_back(dialogue.Line(i));
+  for (auto _ : st) {
+    dialogue.Turn(lines);
+    if (kind.teaches) {
+      st.PauseTiming();
+      dialogue.Unlearn();
+      st.ResumeTiming();
+    }
+  }
+}
+
+// The turn after a sentence was learned: the first search reads the grown text afresh.
+void RunAfterReload(benchmark::State& st, const std::string& workload) {
+  Dialogue dialogue(workload);
+  const std::vector<std::string> lines = {dialogue.Line(0)};
+  for (auto _ : st) {
+    st.PauseTiming();
+    dialogue.state().Index.reset();
+    st.ResumeTiming();
+    dialogue.Turn(lines);
+  }
+}
+
+// A seed whose first draw lets the likes follow-up speak.
+int FollowUpSeed() {
+  for (int seed = 1;; ++seed) {
+    RandomSequence random;
+    SeedRandom(random, seed);
+    if (RandomFraction(random) < 0.4) return seed;
+  }
+}
+
+// The statement that mentions a like, then the turn in which the follow-up asks and learns.
+void RunLikesFollowUp(benchmark::State& st, const std::string& workload) {
+  Dialogue dialogue(workload);
+  const int seed = FollowUpSeed();
+  const std::vector<std::string> mention = {dialogue.Line(16)};
+  const std::vector<std::string> answer_and_turn = {dialogue.Line(17), dialogue.Line(7)};
+  DialogueState& state = dialogue.state();
+  for (auto _ : st) {
+    st.PauseTiming();
+    dialogue.Turn(mention);
+    SeedRandom(state.Random, seed);
+    dialogue.Give(answer_and_turn);
+    st.ResumeTiming();
+    RunTurn(state);  // reads the answer to the follow-up, then the next line
+    st.PauseTiming();
+    dialogue.Unlearn();
+    st.ResumeTiming();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string root = PONIRUN_WORKLOADS;
+  for (const char* name : {"realistic", "longest_chains", "most_name_pairs"}) {
+    const std::string workload = root + "/" + name;
+    for (const TurnKind& kind : kTurnKinds) {
+      benchmark::RegisterBenchmark((std::string(name) + "/" + kind.name).c_str(), RunKind, workload,
+                                   kind)
+          ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark((std::string(name) + "/after_reload").c_str(), RunAfterReload,
+                                 workload)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(name) + "/likes_follow_up").c_str(), RunLikesFollowUp,
+                                 workload)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
