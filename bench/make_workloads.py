@@ -7,7 +7,9 @@ realistic        about 300 everyday sentences and 20 name pairs;
 longest_chains   a "は" chain that gives subject and predicate lists of 511 entries each,
                  the text area filled to capacity;
 most_name_pairs  256 name pairs (the registration's included), a chain through the names and
-                 words holding names, the text area filled to capacity.
+                 words holding names, the text area filled to capacity;
+no_sentences     the same user's knowledge file without any sentence (no script): the
+                 yardstick of a whole run.
 
 Each script (UTF-8, one typed line a line) asks every form of sentence: yes/no questions,
 question-word questions of both kinds, "でしょうか？" questions of both forms, statements
@@ -199,6 +201,10 @@ def main():
         with open(os.path.join(folder, "script.txt"), "w", encoding="utf-8") as out:
             out.write("".join(line + "\n" for line in typed))
         print(f"{name}: {len(lines)} sentences, {size(lines)} bytes of text, {len(typed)} typed lines")
+    # The yardstick of a whole run: the same user with no sentences at all.
+    os.makedirs(os.path.join(out_dir, "no_sentences"), exist_ok=True)
+    with open(os.path.join(out_dir, "no_sentences", "knowledge.dta"), "wb") as out:
+        out.write(knowledge_file(USER, []))
 
 
 if __name__ == "__main__":

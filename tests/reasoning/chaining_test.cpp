@@ -225,10 +225,13 @@ TEST_F(ChainingTest, RowsTakeNoEntryPastTheLastColumn) {
 }
 
 TEST_F(ChainingTest, CombinationsTakeNoEntryPastTheLastColumn) {
+  const auto word = [](const char* letter, int n) {
+    return std::string(letter).append(std::to_string(n));
+  };
   std::string text;
   for (int i = 1; i < 30; ++i) {
-    text += "s" + std::to_string(i) + "　は　s" + std::to_string(i + 1) + "\r\n";
-    text += "p" + std::to_string(i + 1) + "　は　p" + std::to_string(i) + "\r\n";
+    text.append(word("s", i)).append("　は　").append(word("s", i + 1)).append("\r\n");
+    text.append(word("p", i + 1)).append("　は　").append(word("p", i)).append("\r\n");
   }
   LoadKnowledgeText(*state_, text);
   Seed("「s1 v p1」", 2);
