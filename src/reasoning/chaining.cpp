@@ -143,9 +143,7 @@ void ExpandChainRow(DialogueState& state, int row) {
   if (!read) return;
   state.ReadPos = 0;
   if (index == nullptr) return;
-  state.ReadPos = index->end_pos;
-  for (int k = 1; k <= 5; ++k) state.Words[k] = index->last_words[static_cast<size_t>(k)];
-  state.WordCount = index->last_word_count;
+  PlaceReaderAtEnd(state, *index);
 }
 
 void CombineClauses(DialogueState& state) {

@@ -250,6 +250,12 @@ const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
   return *state.Index;
 }
 
+void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
+  state.ReadPos = index.end_pos;
+  for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];
+  state.WordCount = index.last_word_count;
+}
+
 bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,
                       std::string_view text) {
   const auto& [name, partner] = index.name_pairs[static_cast<size_t>(pair_row)];

@@ -75,6 +75,9 @@ struct KnowledgeIndex {
 // The index of the text and name pairs the state holds now.
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
 
+// Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does.
+void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
+
 // Whether replacing the name of `pair_row` at 0-based byte `at` of `word` by its partner gives
 // `text`; the name must stand there.
 bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,

@@ -204,9 +204,7 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
     verb_fits[static_cast<size_t>(s)] = !(no_is && index.is_sentence[static_cast<size_t>(s)]);
   AppendPassRows(state, index, subject_patterns, verb_fits, predicate_patterns);
 
-  state.ReadPos = index.end_pos;
-  for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];
-  state.WordCount = index.last_word_count;
+  PlaceReaderAtEnd(state, index);
   const bool fits =
       subject_patterns.FitsLastSentence(subject_patterns.of_pass.back(), sentences) &&
       verb_fits[static_cast<size_t>(sentences - 1)] &&
