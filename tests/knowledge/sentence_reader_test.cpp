@@ -116,8 +116,8 @@ TEST(NamePairsTest, PairsTwoLinesThatSayEachOther) {
 TEST(NamePairsTest, TakesAtMost256Rows) {
   std::string text;
   for (int i = 0; i < 300; ++i) {
-    const std::string a = "a" + std::to_string(i);
-    text += a + "　は　b\r\nb　は　" + a + "\r\n";
+    const std::string a = std::string("a").append(std::to_string(i));
+    text.append(a).append("　は　b\r\nb　は　").append(a).append("\r\n");
   }
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, text.substr(0, 10000));
