@@ -21,9 +21,11 @@
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
 #include "platform/device.h"
+#include "reasoning/answer_composer.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
 #include "text/random.h"
+#include "understanding/classifier.h"
 
 namespace {
 
@@ -158,6 +160,25 @@ void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& 
   }
 }
 
+// Only the answer of a question or statement turn: widening, searches and the reply, after
+// the turn's start and the classification done outside the timing.
+void RunAnswer(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+  Dialogue dialogue(workload);
+  DialogueState& state = dialogue.state();
+  const SjisString line = Sjis(dialogue.Line(kind.lines.front()));
+  for (auto _ : st) {
+    st.PauseTiming();
+    state.InputLine = line;
+    state.ChainDepth = 0;
+    for (int row = 0; row <= 5; ++row) {
+      for (int column = 0; column <= 256; ++column) state.ChainTable(row, column) = SjisString();
+    }
+    ClassifyUtterance(state);
+    st.ResumeTiming();
+    ComposeAnswer(state);
+  }
+}
+
 // The turn after a sentence was learned: the first search reads the grown text afresh.
 void RunAfterReload(benchmark::State& st, const std::string& workload) {
   Dialogue dialogue(workload);
@@ -208,6 +229,12 @@ int main(int argc, char** argv) {
     for (const TurnKind& kind : kTurnKinds) {
       benchmark::RegisterBenchmark((std::string(name) + "/" + kind.name).c_str(), RunKind, workload,
                                    kind)
+          ->Unit(benchmark::kMicrosecond);
+    }
+    for (const TurnKind& kind : kTurnKinds) {
+      if (kind.lines.size() > 1 || std::string(kind.name) == "interjection") continue;
+      benchmark::RegisterBenchmark((std::string(name) + "/answer/" + kind.name).c_str(), RunAnswer,
+                                   workload, kind)
           ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark((std::string(name) + "/after_reload").c_str(), RunAfterReload,

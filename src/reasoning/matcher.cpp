@@ -67,6 +67,10 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
   while (slots < 2 * of_pass.size()) slots *= 2;
   std::vector<int> table(slots, -1);
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
+    if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
+      patterns.of_pass.push_back(patterns.of_pass.back());
+      continue;
+    }
     const SjisString& pattern = *of_pass[pass];
     const uint64_t hash = HashText(pattern.View());
     size_t at = static_cast<size_t>((hash * 0x9E3779B97F4A7C15) >> 40) & (slots - 1);
