@@ -93,8 +93,40 @@ def line_input_seeds():
     }
 
 
-def turn(new_user, text, *typed):
-    return bytes([1 if new_user else 0]) + text + b"\f" + b"".join(sjis(t) + b"\n" for t in typed)
+ENTER, BACKSPACE, DELETE, LEFT, RIGHT, HOME, END, CLEAR_LINE = range(0xF0, 0xF8)
+END_OR_DELETE, REFUSED, TWO_BYTES = 0xF9, 0xFD, 0xFE
+
+
+def keys(column, *parts):
+    """A key script: the start column, then characters (str, typed one by one) and keys."""
+    script = bytearray([column - 1])
+    for part in parts:
+        if isinstance(part, int):
+            script.append(part)
+            continue
+        for character in part:
+            raw = sjis(character)
+            script += bytes([TWO_BYTES]) + raw if len(raw) == 2 else raw
+    return bytes(script)
+
+
+def line_editor_seeds():
+    return {
+        "plain": keys(1, "abc", ENTER),
+        "wide_at_column_80": keys(80, "あ" * 130, ENTER),
+        "edits": keys(7, "abc", LEFT, LEFT, "あ", BACKSPACE, HOME, DELETE, END, RIGHT, "い", ENTER),
+        "lone_lead_byte": bytes([5, 0x81]) + b"a" + bytes([ENTER]),
+        "clear_and_refuse": keys(9, "ことば", CLEAR_LINE, "x", REFUSED, "y", ENTER, END_OR_DELETE),
+        "too_long": keys(1, "x" * 300, ENTER),
+        "scrolling": keys(70, *(["ab", ENTER] * 20)),
+        "paste": bytes([1, 0xFF]) + sjis("あa") + bytes([LEFT, BACKSPACE, ENTER]),
+    }
+
+
+def turn(new_user, text, *typed, utf8=False):
+    encode = (lambda t: t.encode("utf-8")) if utf8 else sjis
+    flags = (1 if new_user else 0) | (2 if utf8 else 0)
+    return bytes([flags]) + text + b"\f" + b"".join(encode(t) + b"\n" for t in typed)
 
 
 def turns_seeds():
@@ -116,6 +148,16 @@ def turns_seeds():
         "near_capacity": turn(False, near_capacity(), "おぼえて　ことばのひとつ　は　これ　です",
                               "おぼえて　さらに　もうひとつ　だよ"),
         "empty_text": turn(False, b"", "おぼえて　あ　は　い", "あ　は　なに　？"),
+        "short_clause_parts": turn(False, KNOWN, "a b c　は　ほんと　なの？", "x y　は　「p q r」", "「 」　すき　a b c",
+                                   "なに　は　x y z　？", "どうして　a b c　は　d e f　の？", "はい"),
+        "reason_only_itself": turn(False, lines("鳥　は　空をとぶ"), "どうして　鳥　は　空をとぶ　の？", "はい",
+                                   "どうして　鳥　は　空をとぶ　の？", "いいえ"),
+        "long_remember": turn(False, KNOWN, "おぼえて　" + "　".join("Ｗ%d" % i for i in range(40)),
+                              "Ｗ0　Ｗ1　Ｗ2　Ｗ3　Ｗ4？", "Ｗ0　Ｗ1　なに　？"),
+        "utf8_registration": turn(True, KNOWN, "〜たろう‖", "おぼえて　−　は　¢£¬", "𝄞　は　なに　？",
+                                  utf8=True),
+        "utf8_garbage_text": turn(False, bytes(range(256)) * 4 + b"\r\n",
+                                  "ぽにるん　は　なに　？", "おぼえて　\x7f　は　ｱｲｳ", utf8=True),
         # The tables' limits: more chain entries than a row's 511 columns, more fitting
         # sentences than the 512 rows of Matches, more likes candidates than those rows.
         "wide_chain": turn(False, lines(*("ぽ　は　Ｘ%d" % i for i in range(600))),
@@ -141,4 +183,5 @@ def write(target, seeds):
 
 write("knowledge_load", knowledge_load_seeds())
 write("line_input", line_input_seeds())
+write("line_editor", line_editor_seeds())
 write("turns", turns_seeds())

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
-targets=(line_input turns knowledge_load)
+targets=(line_input line_editor turns knowledge_load)
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPONIRUN_SANITIZE=ON -DPONIRUN_FUZZ=ON -DPONIRUN_BENCH=OFF >/dev/null

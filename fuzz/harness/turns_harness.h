@@ -1,8 +1,9 @@
 // fuzz/harness/turns_harness.h — whole turns over an arbitrary knowledge text and typed lines.
 //
-// The input: its first byte chooses a new user (odd) or a returning one (even); the bytes up
-// to the first form feed (0x0C) are the text area behind the header; the rest are the typed
-// lines (split at LF, at most kTypedLines of them), as the plain device reads them in CP932.
+// The input: bit 0 of its first byte chooses a new user (1) or a returning one (0), bit 1 the
+// plain device's encoding, UTF-8 (1) or CP932 (0); the bytes up to the first form feed (0x0C)
+// are the text area behind the header; the rest are the typed lines (split at LF, at most
+// kTypedLines of them), as the plain device reads them.
 // With a fixed seed the run goes through registration or greeting, loading, turns and the
 // farewell. After every step the file has only grown, by whole CR LF lines behind a completed
 // last line, and the text buffer is a copy of its text area; no step may stop the run.
@@ -68,6 +69,7 @@ inline std::string CheckGrowth(const std::string& before, const std::string& aft
 inline std::string TurnFindings(std::string_view data, const std::string& path) {
   if (data.empty()) return {};
   const bool new_user = (data[0] & 1) != 0;
+  const StreamEncoding encoding = (data[0] & 2) != 0 ? StreamEncoding::Utf8 : StreamEncoding::Cp932;
   data.remove_prefix(1);
   const size_t split = data.find('\f');
   const std::string_view text = data.substr(0, split);
@@ -84,7 +86,7 @@ inline std::string TurnFindings(std::string_view data, const std::string& path) 
   WriteWholeFile(path, file);
   std::istringstream in(typed);
   std::ostringstream out;
-  const auto device = MakePlainDevice(in, out, StreamEncoding::Cp932);
+  const auto device = MakePlainDevice(in, out, encoding);
   const OpenState state(path);
   state->Console.device = device.get();
   SeedRandom(state->Random, kFuzzSeed);

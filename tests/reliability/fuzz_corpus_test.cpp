@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../fuzz/harness/knowledge_load_harness.h"
+#include "../../fuzz/harness/line_editor_harness.h"
 #include "../../fuzz/harness/line_input_harness.h"
 #include "../../fuzz/harness/turns_harness.h"
 #include "support/temp_dir.h"
@@ -37,6 +38,8 @@ void Replay(const std::string& target, Check check) {
 }
 
 TEST(FuzzCorpusTest, LineInput) { Replay("line_input", fuzz::CheckLineInput); }
+
+TEST(FuzzCorpusTest, LineEditor) { Replay("line_editor", fuzz::CheckLineEditor); }
 
 TEST(FuzzCorpusTest, KnowledgeLoad) {
   TempDir dir;
