@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -181,11 +182,13 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
+  // Never more than the buffer holds, however long the file.
   const std::string text =
-      ReadAt(state.File.fd, kHeaderBytes, static_cast<size_t>(text_length), "ReloadText");
+      ReadAt(state.File.fd, kHeaderBytes,
+             static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
   if (text_length > kTextCapacity) {
     // Written elsewhere: load the whole lines that fit.
-    const size_t last_line_end = std::string_view(text).substr(0, kTextCapacity).rfind("\r\n");
+    const size_t last_line_end = std::string_view(text).rfind("\r\n");
     text_length =
         last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
     std::cerr << "ponirun: " << state.File.path << ": the text area is longer than "

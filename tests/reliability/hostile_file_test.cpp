@@ -1,7 +1,9 @@
 // Damaged and hostile knowledge files: each has its defined behaviour in a whole run of the
 // program, and none of them crashes it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -102,12 +104,13 @@ std::vector<HostileCase> Cases() {
                    long_name + cat,
                    {std::string(kLearned)}});
 
-  const std::string over = header + TenByteLines(1100);
+  // 20 + 1022 × 10 bytes fit: the line of the cat is loaded, the one of the dog is not.
+  const std::string over = header + cat + TenByteLines(1100) + Cp("いぬ　は　どうぶつ\r\n");
   cases.push_back({"text area over capacity",
                    over,
-                   remember_cat + "ＡＢＣＤ　は　なに　？\n",
+                   remember_cat + "おぼえて　いぬ　は　どうぶつ\nＡＢＣＤ　は　なに　？\n",
                    over,
-                   {std::string(kFull)},
+                   {std::string(kKnown), std::string(kFull)},
                    true});
   const std::string unbroken = header + std::string(12000, 'x');
   cases.push_back({"over capacity without any line end",
@@ -181,6 +184,28 @@ TEST(HostileFileTest, FilesShorterThanTheHeaderAreRefusedUntouched) {
     EXPECT_NE(ended.err.find(" " + std::to_string(size) + " "), std::string::npos) << ended.err;
     EXPECT_TRUE(ReadBytes(path) == bytes);
   }
+}
+
+// A file far larger than memory (sparse, so that it costs no disk): only what fits the text
+// area is read; the rest is left alone.
+TEST(HostileFileTest, HugeFileLoadsWhatFitsWithoutReadingItAll) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  const std::string start = ReturningHeader() + Cp("ねこ　は　どうぶつ\r\n");
+  WriteBytes(path, start);
+  constexpr off_t kTwoTerabytes = off_t{2} << 40;
+  if (truncate(path.c_str(), kTwoTerabytes) != 0) GTEST_SKIP() << "no sparse file of 2 TB here";
+  const Ended ended = RunProgram({PONIRUN_BINARY, "--plain", "--seed", "3", "--file", path},
+                                 "おぼえて　ねこ　は　どうぶつ\nおぼえて　いぬ　は　どうぶつ\n",
+                                 dir.File("stderr"));
+  EXPECT_EQ(ended.signal, 0);
+  EXPECT_FALSE(HasSanitizerReport(ended.err)) << ended.err;
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  // The first line was loaded: known; the second cannot be stored.
+  const size_t known = ended.out.find(kKnown);
+  EXPECT_NE(known, std::string::npos) << ended.out;
+  EXPECT_NE(ended.out.find(kFull, known), std::string::npos) << ended.out;
+  EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(kTwoTerabytes));
 }
 
 }  // namespace
