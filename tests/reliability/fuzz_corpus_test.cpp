@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,12 +29,17 @@ std::vector<fs::path> CorpusOf(const std::string& target) {
   return files;
 }
 
+// What the fuzzers count as a hang.
+constexpr auto kTimeLimit = std::chrono::seconds(20);
+
 template <typename Check>
 void Replay(const std::string& target, Check check) {
   const std::vector<fs::path> files = CorpusOf(target);
   EXPECT_FALSE(files.empty()) << "no corpus for " << target;
   for (const fs::path& file : files) {
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(check(ReadBytes(file.string())), "") << file.filename();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit) << file.filename();
   }
 }
 
