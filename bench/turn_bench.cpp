@@ -1,16 +1,16 @@
-// One turn of each kind on each workload of bench/workloads, as the dialogue loop runs it:
-// likes follow-up, prompt, pronoun swap, classification and the handler, with the printing
-// into the screen model. Turns that teach a sentence put the knowledge file back afterwards,
-// outside the timing.
+// One turn of each kind on each workload of bench/workloads, as the dialogue loop runs it in
+// plain mode: likes follow-up, prompt, pronoun swap, classification and the handler, with the
+// printing into the screen model and its conversion for the output stream. Turns that teach a
+// sentence put the knowledge file back afterwards, outside the timing.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@
 #include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
-#include "platform/device.h"
+#include "platform/devices.h"
 #include "reasoning/answer_composer.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
@@ -28,30 +28,6 @@
 #include "understanding/classifier.h"
 
 namespace {
-
-// Gives the lines it is handed, one a prompt; what is printed is dropped.
-class LineDevice : public Device {
- public:
-  void Give(const std::vector<std::string>& utf8_lines) {
-    for (const std::string& line : utf8_lines) lines_.push_back(Sjis(line));
-  }
-  void Show(Screen& screen) override { screen.flow.clear(); }
-  Key NextKey(Screen& screen) override {
-    Show(screen);
-    if (lines_.empty()) return Key{Key::Kind::EndOfInput, {}};
-    Key key{Key::Kind::Line, lines_.front()};
-    lines_.pop_front();
-    return key;
-  }
-  bool WaitForKey(Screen&, Deadline) override { return false; }
-  void DiscardPendingKeys() override {}
-  void Bell() override {}
-  void Pace(Screen&, std::chrono::milliseconds) override {}
-  bool DeliversLines() const override { return true; }
-
- private:
-  std::deque<SjisString> lines_;
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,7 +59,7 @@ class Dialogue {
     length_ = static_cast<off_t>(knowledge.size());
     state_ = std::make_unique<DialogueState>();
     state_->File.path = path_;
-    state_->Console.device = &device_;
+    state_->Console.device = device_.get();
     SeedRandom(state_->Random, 1);
     SetTextWindow(state_->Console, 7, 22);
     LoadReplyLists(*state_);
@@ -99,7 +75,11 @@ class Dialogue {
   DialogueState& state() { return *state_; }
   const std::string& Line(size_t i) const { return script_.at(i); }
 
-  void Give(const std::vector<std::string>& lines) { device_.Give(lines); }
+  // Lines for the prompts to come, as plain mode reads them.
+  void Give(const std::vector<std::string>& lines) {
+    input_.clear();
+    for (const std::string& line : lines) input_ << line << '\n';
+  }
 
   // One turn over the lines; the likes follow-up finds nothing to ask about.
   void Turn(const std::vector<std::string>& lines) {
@@ -116,7 +96,9 @@ class Dialogue {
 
  private:
   std::vector<std::string> script_;
-  LineDevice device_;
+  std::stringstream input_;
+  std::ostream dropped_{nullptr};  // the dialogue as plain mode writes it, thrown away
+  std::unique_ptr<Device> device_ = MakePlainDevice(input_, dropped_, StreamEncoding::Utf8);
   std::string path_;
   off_t length_ = 0;
   std::unique_ptr<DialogueState> state_;
