@@ -410,6 +410,11 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
             s.TextBuffer[s.TextLength + static_cast<int>(i)] = static_cast<unsigned char>(line[i]);
           s.TextLength += static_cast<int>(line.size());
         });
+      } else if (gen.Chance(50) &&
+                 pair.indexed->TextLength > 0) {  // another text of the same length
+        const int cell = gen.Below(pair.indexed->TextLength);
+        const unsigned char byte = static_cast<unsigned char>(gen.Unit()[0]);
+        pair.Both([&](DialogueState& s) { s.TextBuffer[cell] = byte; });
       } else {
         SetNamePairs(gen, pair);
       }
