@@ -1,0 +1,189 @@
+#include "reasoning/pass_search.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+#include "dialogue/dialogue_state.h"
+#include "reasoning/knowledge_index.h"
+#include "reasoning/sentence_set.h"
+#include "reasoning/slot_fits.h"
+#include "text/literal.h"
+
+namespace {
+
+constexpr int kMatchRows = decltype(DialogueState::Matches)::kRows;
+
+// The distinct patterns one slot takes over the passes of a search, with the sentences that
+// fit each, in text order.
+struct SlotPatterns {
+  std::vector<int> of_pass;  // pass → pattern
+  ListsByKey passes;         // pattern → its passes, in order
+  ListsByKey fitting;        // pattern → the sentences that fit it
+
+  int Count() const { return static_cast<int>(fitting.start.size()) - 1; }
+  bool FitsLastSentence(int pattern, int sentences) const {
+    const std::span<const int> fit = fitting[pattern];
+    return !fit.empty() && fit.back() == sentences - 1;
+  }
+};
+
+SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
+                           const std::vector<const SjisString*>& of_pass, const SjisString& query) {
+  SlotPatterns patterns;
+  patterns.fitting.start.push_back(0);
+  // Distinct patterns by their text: open addressing over the hashes of the first passes.
+  std::vector<int> first_pass_of;  // pattern → its first pass
+  std::vector<uint64_t> hashes;    // pattern → HashText of it
+  size_t slots = 16;
+  while (slots < 2 * of_pass.size()) slots *= 2;
+  std::vector<int> table(slots, -1);
+  for (size_t pass = 0; pass < of_pass.size(); ++pass) {
+    if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
+      patterns.of_pass.push_back(patterns.of_pass.back());
+      continue;
+    }
+    const SjisString& pattern = *of_pass[pass];
+    const uint64_t hash = HashText(pattern.View());
+    size_t at = static_cast<size_t>((hash * 0x9E3779B97F4A7C15) >> 40) & (slots - 1);
+    while (table[at] >= 0 &&
+           !(hashes[static_cast<size_t>(table[at])] == hash &&
+             *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(table[at])])] ==
+                 pattern)) {
+      at = (at + 1) & (slots - 1);
+    }
+    if (table[at] < 0) {
+      table[at] = patterns.Count();
+      first_pass_of.push_back(static_cast<int>(pass));
+      hashes.push_back(hash);
+      AppendSentencesFitting(index, slot, pattern, hash, query, patterns.fitting.items);
+      patterns.fitting.start.push_back(static_cast<int>(patterns.fitting.items.size()));
+    }
+    patterns.of_pass.push_back(table[at]);
+  }
+  std::vector<std::pair<int, int>> pattern_passes;
+  for (size_t pass = 0; pass < of_pass.size(); ++pass) {
+    pattern_passes.emplace_back(patterns.of_pass[pass], static_cast<int>(pass));
+  }
+  patterns.passes = ListsByKey::Gather(patterns.Count(), pattern_passes);
+  return patterns;
+}
+
+void AppendRow(DialogueState& state, const KnowledgeIndex& index, int sentence) {
+  const std::array<int, 3>& words = index.sentence_words[static_cast<size_t>(sentence)];
+  for (int k = 1; k <= 3; ++k) {
+    state.Matches(state.MatchCount, k) =
+        index.words[static_cast<size_t>(words[static_cast<size_t>(k - 1)])];
+  }
+  ++state.MatchCount;
+}
+
+// Fills the table from one predicate pass whose rows do not all fit: its subject passes in
+// order, each with the candidates it fits in text order.
+void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
+                           const SlotPatterns& subjects, const std::vector<int>& candidates) {
+  SentenceSet wanted(index.sentence_count);
+  for (const int s : candidates) wanted.Add(s);
+  std::vector<SentenceSet> fitting(
+      static_cast<size_t>(subjects.Count()));  // made when first needed
+  std::vector<char> made(static_cast<size_t>(subjects.Count()), 0);
+  for (const int pattern : subjects.of_pass) {
+    SentenceSet& fit = fitting[static_cast<size_t>(pattern)];
+    if (!made[static_cast<size_t>(pattern)]) {
+      fit = SentenceSet(index.sentence_count);
+      for (const int s : subjects.fitting[pattern]) fit.Add(s);
+      made[static_cast<size_t>(pattern)] = 1;
+    }
+    SentenceSet collected = wanted;
+    collected.Intersect(fit);
+    collected.ForEach([&](int s) {
+      AppendRow(state, index, s);
+      return state.MatchCount < kMatchRows;
+    });
+    if (state.MatchCount >= kMatchRows) return;
+  }
+}
+
+// Appends what the passes collect, predicate passes outside, subject passes inside, sentences
+// in text order innermost, until the table is full. Only sentences that fit the verb, some
+// subject pattern and the predicate pattern of a pass are looked at.
+void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const SlotPatterns& subjects,
+                    const std::vector<char>& verb_fits, const SlotPatterns& predicates) {
+  if (state.MatchCount >= kMatchRows) return;
+  const int sentences = index.sentence_count;
+  std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
+  for (const int s : subjects.fitting.items) fits_a_subject[static_cast<size_t>(s)] = 1;
+
+  // For each sentence: the subject patterns it fits, and how many subject passes use them.
+  ListsByKey subject_patterns_of;
+  std::vector<int> subject_passes_of;
+  std::vector<int> candidates;
+  std::vector<std::pair<int, int>> rows;  // (subject pass, sentence)
+  int candidates_of = -1;                 // the predicate pattern `candidates` belongs to
+  for (const int predicate : predicates.of_pass) {
+    if (predicate != candidates_of) {
+      candidates.clear();
+      for (const int s : predicates.fitting[predicate]) {
+        if (verb_fits[static_cast<size_t>(s)] && fits_a_subject[static_cast<size_t>(s)])
+          candidates.push_back(s);
+      }
+      candidates_of = predicate;
+    }
+    if (candidates.empty()) continue;
+    if (subject_passes_of.empty()) {
+      std::vector<std::pair<int, int>> pairs;
+      subject_passes_of.assign(static_cast<size_t>(sentences), 0);
+      for (int pattern = 0; pattern < subjects.Count(); ++pattern) {
+        for (const int s : subjects.fitting[pattern]) {
+          pairs.emplace_back(s, pattern);
+          subject_passes_of[static_cast<size_t>(s)] +=
+              static_cast<int>(subjects.passes[pattern].size());
+        }
+      }
+      subject_patterns_of = ListsByKey::Gather(sentences, pairs);
+    }
+    long found = 0;
+    for (const int s : candidates) found += subject_passes_of[static_cast<size_t>(s)];
+    if (found >= kMatchRows - state.MatchCount) {
+      FillFromSubjectPasses(state, index, subjects, candidates);
+      return;
+    }
+    rows.clear();
+    for (const int s : candidates) {
+      for (const int pattern : subject_patterns_of[s]) {
+        for (const int pass : subjects.passes[pattern]) rows.emplace_back(pass, s);
+      }
+    }
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [pass, s] : rows) AppendRow(state, index, s);
+  }
+}
+
+}  // namespace
+
+void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
+                  const SjisString& verb, const std::vector<const SjisString*>& predicates) {
+  state.MatchFlag = 0;
+  state.ReadPos = 0;
+  if (state.TextLength <= 0) return;
+  const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
+  const int sentences = index.sentence_count;
+  const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);
+  const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, state.QueryWords[3]);
+  std::vector<int> verb_list;
+  AppendSentencesFitting(index, 2, verb, HashText(verb.View()), state.QueryWords[2], verb_list);
+  std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
+  // A question word in the utterance's verb slot never asks about a "は" sentence.
+  static const SjisString asterisk = Sjis("＊");
+  const bool no_is = state.InputWords[2] == asterisk;
+  for (const int s : verb_list)
+    verb_fits[static_cast<size_t>(s)] = !(no_is && index.is_sentence[static_cast<size_t>(s)]);
+  AppendPassRows(state, index, subject_patterns, verb_fits, predicate_patterns);
+
+  PlaceReaderAtEnd(state, index);
+  const bool fits =
+      subject_patterns.FitsLastSentence(subject_patterns.of_pass.back(), sentences) &&
+      verb_fits[static_cast<size_t>(sentences - 1)] &&
+      predicate_patterns.FitsLastSentence(predicate_patterns.of_pass.back(), sentences);
+  if (fits) state.MatchFlag = -1;
+}

@@ -1,0 +1,15 @@
+// reasoning/pass_search.h — the passes of the matcher's searches, computed from the index.
+#pragma once
+
+#include <vector>
+
+#include "text/sjis_string.h"
+
+struct DialogueState;
+
+// What one pass of CollectMatches over the stored sentences for every pair of a subject
+// pattern and a predicate pattern collects, the predicates in the outer loop and the same verb
+// pattern throughout, appended to Matches up to its last row. Leaves ReadPos, Words, WordCount
+// and MatchFlag as the last pass leaves them.
+void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
+                  const SjisString& verb, const std::vector<const SjisString*>& predicates);
