@@ -11,25 +11,8 @@ class SentenceSet {
   explicit SentenceSet(int sentences) : bits_((static_cast<size_t>(sentences) + 63) / 64) {}
 
   void Add(int s) { bits_[static_cast<size_t>(s) >> 6] |= uint64_t{1} << (s & 63); }
-  bool Has(int s) const { return (bits_[static_cast<size_t>(s) >> 6] >> (s & 63)) & 1; }
-  // Every sentence of a text of `sentences` sentences.
-  void AddAll(int sentences) {
-    for (int s = 0; s < sentences; ++s) Add(s);
-  }
-  void Unite(const SentenceSet& other) {
-    for (size_t w = 0; w < bits_.size(); ++w) bits_[w] |= other.bits_[w];
-  }
   void Intersect(const SentenceSet& other) {
     for (size_t w = 0; w < bits_.size(); ++w) bits_[w] &= other.bits_[w];
-  }
-  void Remove(const SentenceSet& other) {
-    for (size_t w = 0; w < bits_.size(); ++w) bits_[w] &= ~other.bits_[w];
-  }
-  bool Empty() const {
-    for (const uint64_t word : bits_) {
-      if (word != 0) return false;
-    }
-    return true;
   }
   // Calls f(s) for every sentence s of the set, in text order; f returns false to stop.
   template <typename F>
