@@ -5,14 +5,17 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -24,7 +27,7 @@ namespace reliability {
 
 // What the child does before it starts the program.
 struct ChildSetup {
-  bool unprivileged = false;  // run as nobody when the tests run as root
+  bool unprivileged = false;  // as root: without the powers that override permission bits
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; −1: none
 };
 
@@ -35,6 +38,21 @@ struct Ended {
   std::string out;         // all of stdout
   std::string err;         // all of stderr
 };
+
+// The exit status of a child that could not give up root's powers.
+constexpr int kNoWayToDrop = 126;
+
+// Root stays root (it can still reach the program wherever it lies) but loses the capabilities
+// that pass over permission bits, also across exec; else it becomes nobody. Async-signal-safe.
+inline bool DropOverridingPowers() {
+  bool dropped = true;
+  for (const int power : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_LINUX_IMMUTABLE}) {
+    dropped = dropped && prctl(PR_CAPBSET_DROP, power, 0, 0, 0) == 0;
+  }
+  if (dropped) return true;
+  const gid_t nobody = 65534;
+  return setgroups(1, &nobody) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+}
 
 class Program {
  public:
@@ -66,12 +84,7 @@ class Program {
                            static_cast<rlim_t>(setup.file_size_limit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
       }
-      if (setup.unprivileged && geteuid() == 0) {
-        const gid_t nobody_group = 65534;
-        if (setgroups(1, &nobody_group) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-          _exit(126);
-        }
-      }
+      if (setup.unprivileged && geteuid() == 0 && !DropOverridingPowers()) _exit(kNoWayToDrop);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }

@@ -3,7 +3,8 @@
 // the system's message, the file keeping its old length.
 //
 // The tests run as root in CI, where permission bits stop nobody: the runs that need them
-// give up root first, and a read-only or full file system is a mount in a namespace of its own.
+// give up root's powers over them first, and a read-only or full file system is a mount in a
+// namespace of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ std::vector<std::string> PlainRun(const std::string& path) {
   return {PONIRUN_BINARY, "--plain", "--seed", "1", "--file", path};
 }
 
-// A folder that nobody may enter and read, as the unprivileged runs need.
+// A folder that others may enter and read, as a run without root's powers may need.
 void OpenToAll(const TempDir& dir) { chmod(dir.Path().c_str(), 0755); }
 
 // The refusal at start: one line on stderr naming the file and the system's reason, exit 1,
@@ -58,6 +59,7 @@ TEST(UnwritableFileTest, ReadOnlyFileIsRefusedAtStart) {
   chmod(path.c_str(), 0444);
   const Ended ended =
       RunProgram(PlainRun(path), kRemember, dir.File("stderr"), {.unprivileged = true});
+  if (ended.status == kNoWayToDrop) GTEST_SKIP() << "root cannot give up its powers here";
   ExpectRefusedAtStart(ended, path, std::strerror(EACCES));
   EXPECT_TRUE(ReadBytes(path) == file);
 }
@@ -71,6 +73,7 @@ TEST(UnwritableFileTest, MissingFileInAReadOnlyFolderIsRefusedAtStart) {
   const std::string path = (folder / "PONIRUN.DTA").string();
   const Ended ended =
       RunProgram(PlainRun(path), kRemember, dir.File("stderr"), {.unprivileged = true});
+  if (ended.status == kNoWayToDrop) GTEST_SKIP() << "root cannot give up its powers here";
   ExpectRefusedAtStart(ended, path, std::strerror(EACCES));
   EXPECT_FALSE(std::filesystem::exists(path));
 }
