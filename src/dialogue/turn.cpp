@@ -25,7 +25,10 @@ void ResetTurn(DialogueState& state) {
   state.EmptyInput = 0;
   // Only columns 0 to 256 are emptied; the rest keep what earlier turns wrote.
   for (int row = 0; row <= 5; ++row) {
-    for (int column = 0; column <= 256; ++column) state.ChainTable(row, column) = SjisString();
+    for (int column = 0; column <= 256; ++column) {
+      SjisString& cell = state.ChainTable(row, column);
+      if (!cell.Empty()) cell = SjisString();
+    }
   }
 }
 

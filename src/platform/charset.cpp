@@ -92,6 +92,9 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+  // Text that converts whole needs one call; only text with a byte or pair outside CP932 is
+  // taken character by character.
+  if (auto whole = ToUtf8().Convert(cp932)) return *whole;
   std::string result;
   for (size_t i = 0; i < cp932.size();) {
     const auto b = static_cast<unsigned char>(cp932[i]);

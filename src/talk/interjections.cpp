@@ -1,9 +1,11 @@
 #include "talk/interjections.h"
 
+#include <vector>
+
 #include "console/text_plane.h"
 #include "dialogue/dialogue_state.h"
 #include "dialogue/say.h"
-#include "knowledge/sentence_reader.h"
+#include "reasoning/knowledge_index.h"
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "text/literal.h"
@@ -18,18 +20,31 @@ void FindInterjection(DialogueState& state) {
   state.MatchCount = 0;
   state.InputWords[1] = typed;
   state.ReadPos = 0;
-  while (state.ReadPos < state.TextLength) {
-    ReadSentence(state);
-    const SjisString subject = state.Words[1], verb = state.Words[2], object = state.Words[3];
+  // The stored sentences in text order; each distinct subject is compared with the typed word
+  // once, and the fields are left as the last sentence's test leaves them.
+  const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
+  if (index.sentence_count == 0) return;
+  std::vector<signed char> fits(index.words.size(), 0);  // 0 not tested, 1 fits, −1 does not
+  auto test = [&](int subject) {
     state.Pattern[1] = WildcardSlotKey();
-    state.QueryWords[1] = WildcardMark() + subject + WildcardMark();
+    state.QueryWords[1] =
+        WildcardMark() + index.words[static_cast<size_t>(subject)] + WildcardMark();
     state.Words[1] = typed;
     MatchSlot(state, 1);
-    if (state.MatchFlag == -1 && verb == VerbIs() && LeftPart(object, 2) == key_mark) {
+    return state.MatchFlag == -1;
+  };
+  for (int s = 0; s < index.sentence_count; ++s) {
+    const auto& words = index.sentence_words[static_cast<size_t>(s)];
+    signed char& fit = fits[static_cast<size_t>(words[0])];
+    if (fit == 0) fit = test(words[0]) ? 1 : -1;
+    const SjisString& object = index.words[static_cast<size_t>(words[2])];
+    if (fit == 1 && index.is_sentence[static_cast<size_t>(s)] && StartsWith(object, key_mark)) {
       state.Interjection = object;
       state.MatchCount = 1;
     }
   }
+  PlaceReaderAtEnd(state, index);
+  test(index.sentence_words.back()[0]);
 }
 
 void ReplyToInterjection(DialogueState& state) {

@@ -5,7 +5,7 @@
 #include "dialogue/dialogue_state.h"
 #include "dialogue/learning.h"
 #include "dialogue/say.h"
-#include "knowledge/sentence_reader.h"
+#include "reasoning/knowledge_index.h"
 #include "reasoning/row_draw.h"
 #include "text/literal.h"
 #include "text/random.h"
@@ -21,20 +21,23 @@ void CollectLikedThings(DialogueState& state) {
   static const SjisString watashi = Sjis("わたし");
   static const SjisString ponirun = Sjis("ぽにるん");
   static const SjisString suki = Sjis("すき");
+  // The stored sentences in text order, as a pass of the sentence reader delivers them.
+  const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
   state.MatchCount = 0;
-  state.ReadPos = 0;
-  while (state.ReadPos < state.TextLength) {
-    ReadSentence(state);
-    const SjisString& subject = state.Words[1];
-    const SjisString& object = state.Words[3];
-    const bool liked = !state.InputLine.Empty() && (subject == watashi || subject == ponirun) &&
-                       RightPart(state.Words[2], 4) == suki &&
+  for (const auto& words : index.sentence_words) {
+    if (state.InputLine.Empty()) break;
+    const SjisString& subject = index.words[static_cast<size_t>(words[0])];
+    const SjisString& object = index.words[static_cast<size_t>(words[2])];
+    const bool liked = (subject == watashi || subject == ponirun) &&
+                       EndsWith(index.words[static_cast<size_t>(words[1])], suki) &&
                        (object == state.InputWords[1] || object == state.InputWords[3]);
     if (liked && state.MatchCount < decltype(state.Matches)::kRows) {
       state.Matches(state.MatchCount, 3) = object;
       ++state.MatchCount;
     }
   }
+  state.ReadPos = 0;
+  if (index.sentence_count > 0) PlaceReaderAtEnd(state, index);
 }
 
 // "わからない", "わかんない" and the like, as the answer's first or second word.
