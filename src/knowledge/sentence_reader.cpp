@@ -1,5 +1,8 @@
 #include "knowledge/sentence_reader.h"
 
+#include <array>
+#include <string_view>
+
 #include "dialogue/dialogue_state.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
@@ -15,27 +18,43 @@ const SjisString& Star() {
 
 }  // namespace
 
-void ReadSentence(DialogueState& state) {
-  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString();
-  state.WordCount = 1;
-  std::string word[6];
+SentenceSpans SplitSentenceAt(const DialogueState& state, int pos) {
+  // A word's bytes stand together in the text, between separators, so each word is a span.
+  const unsigned char* text = &state.TextBuffer[0];
   const int end = state.TextLength;  // the reader never passes the loaded text
-  int& pos = state.ReadPos;
-  while (pos < end) {
-    if (pos + 1 < end && state.TextBuffer[pos] == 0x81 && state.TextBuffer[pos + 1] == 0x40) {
-      ++state.WordCount;
+  SentenceSpans sentence;
+  int count = 1;
+  int start = pos;
+  auto close_word = [&] {
+    // Words past the fifth have no slot and are dropped.
+    if (count <= 5) {
+      sentence.words[static_cast<size_t>(count)] = {reinterpret_cast<const char*>(text) + start,
+                                                    static_cast<size_t>(pos - start)};
+    }
+  };
+  bool line_ended = false;
+  while (pos < end && !line_ended) {
+    if (pos + 1 < end && text[pos] == 0x81 && text[pos + 1] == 0x40) {
+      close_word();
+      ++count;
       pos += 2;
+      start = pos;
       continue;
     }
-    // Words past the fifth have no slot and are dropped.
-    if (state.WordCount <= 5) word[state.WordCount] += static_cast<char>(state.TextBuffer[pos]);
     ++pos;
-    if (pos < end && state.TextBuffer[pos] == kCarriageReturn) {
-      pos = pos + 2 < end ? pos + 2 : end;
-      break;
-    }
+    line_ended = pos < end && text[pos] == kCarriageReturn;
   }
-  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString(word[i]);
+  close_word();
+  sentence.word_count = count;
+  sentence.next_pos = line_ended && pos + 2 < end ? pos + 2 : (line_ended ? end : pos);
+  return sentence;
+}
+
+void ReadSentence(DialogueState& state) {
+  const SentenceSpans sentence = SplitSentenceAt(state, state.ReadPos);
+  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString(sentence.words[static_cast<size_t>(i)]);
+  state.WordCount = sentence.word_count;
+  state.ReadPos = sentence.next_pos;
 }
 
 void BuildNamePairs(DialogueState& state) {

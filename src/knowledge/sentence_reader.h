@@ -1,8 +1,20 @@
 // knowledge/sentence_reader.h — reading stored sentences into word slots; the name pairs.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 struct DialogueState;
 
+// One stored line as the reader splits it, its words as spans of TextBuffer.
+struct SentenceSpans {
+  std::array<std::string_view, 6> words{};  // slots 1 to 5
+  int word_count = 1;
+  int next_pos = 0;  // the first byte of the next line
+};
+
+// The line that begins at `pos`, read as ReadSentence reads it, without touching the state.
+SentenceSpans SplitSentenceAt(const DialogueState& state, int pos);
 // Reads the line at ReadPos into Words(1..5) and WordCount; ReadPos to the next line.
 void ReadSentence(DialogueState& state);
 // Rebuilds NamePairs and LastNamePair from the whole text (A は B directly followed by B は A).

@@ -53,11 +53,11 @@ void PlaceWord(KnowledgeIndex& index, int word) {
   index.word_slots[slot] = word;
 }
 
-int Intern(KnowledgeIndex& index, const SjisString& word) {
-  const uint64_t hash = HashText(word.View());
-  if (const int known = index.WordNumber(word.View(), hash); known >= 0) return known;
+int Intern(KnowledgeIndex& index, std::string_view word) {
+  const uint64_t hash = HashText(word);
+  if (const int known = index.WordNumber(word, hash); known >= 0) return known;
   const int number = static_cast<int>(index.words.size());
-  index.words.push_back(word);
+  index.words.emplace_back(word);
   index.word_hashes.push_back(hash);
   if (index.words.size() * 2 > index.word_slots.size()) {  // keeps the table at most half full
     index.word_slots.assign(std::max<size_t>(64, index.word_slots.size() * 2), -1);
@@ -67,28 +67,19 @@ int Intern(KnowledgeIndex& index, const SjisString& word) {
   return number;
 }
 
-// Every sentence as the reader delivers it; the reader's fields are left as they were.
-void ReadAllSentences(KnowledgeIndex& index, DialogueState& state) {
-  const int saved_pos = state.ReadPos;
-  const int saved_count = state.WordCount;
-  std::array<SjisString, 6> saved_words;
-  for (int k = 1; k <= 5; ++k) saved_words[k] = state.Words[k];
-
-  state.ReadPos = 0;
-  while (state.ReadPos < state.TextLength) {
-    ReadSentence(state);
+// Every sentence as the reader delivers it; the reader's fields are not touched.
+void ReadAllSentences(KnowledgeIndex& index, const DialogueState& state) {
+  SentenceSpans sentence;
+  for (int pos = 0; pos < state.TextLength; pos = sentence.next_pos) {
+    sentence = SplitSentenceAt(state, pos);
     std::array<int, 3> numbers{};
-    for (int k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, state.Words[k]);
+    for (size_t k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, sentence.words[k]);
     index.sentence_words.push_back(numbers);
   }
   index.sentence_count = static_cast<int>(index.sentence_words.size());
-  index.end_pos = state.ReadPos;
-  for (int k = 1; k <= 5; ++k) index.last_words[k] = state.Words[k];
-  index.last_word_count = state.WordCount;
-
-  state.ReadPos = saved_pos;
-  state.WordCount = saved_count;
-  for (int k = 1; k <= 5; ++k) state.Words[k] = saved_words[k];
+  index.end_pos = index.sentence_count > 0 ? sentence.next_pos : 0;
+  for (size_t k = 1; k <= 5; ++k) index.last_words[k] = SjisString(sentence.words[k]);
+  index.last_word_count = sentence.word_count;
 }
 
 void ListSentencesOfWords(KnowledgeIndex& index) {
