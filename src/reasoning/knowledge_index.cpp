@@ -6,13 +6,13 @@
 
 #include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
+#include "text/shared_texts.h"
 
 namespace {
 
 constexpr uint64_t kHashBase = 0x100000001B3;  // odd, so that its powers never vanish
 // A word with more name-pair replacements than this is compared one query at a time instead.
 constexpr size_t kMostVariantsPerWord = 64;
-constexpr std::string_view kVerbIs = "\x82\xCD";  // "は"
 
 // Powers of the hash base, as far as a word and a partner need them.
 class HashPowers {
@@ -84,7 +84,7 @@ void ReadAllSentences(KnowledgeIndex& index, const DialogueState& state) {
 
 void ListSentencesOfWords(KnowledgeIndex& index) {
   const int word_count = static_cast<int>(index.words.size());
-  const int verb_is = index.WordNumber(kVerbIs);
+  const int verb_is = index.WordNumber(VerbIs().View());
   index.is_sentence.assign(static_cast<size_t>(index.sentence_count), 0);
   std::array<std::vector<std::pair<int, int>>, 3> in_slot, is_in_slot;
   for (int s = 0; s < index.sentence_count; ++s) {

@@ -5,7 +5,7 @@
 #include "dialogue/dialogue_state.h"
 #include "reasoning/pass_search.h"
 #include "reasoning/wildcard.h"
-#include "text/literal.h"
+#include "text/shared_texts.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ bool FitsThroughNamePair(const DialogueState& state, const SjisString& slot,
 // to the first empty column; a slot that is no "*" keeps its own text in every pass.
 std::vector<const SjisString*> ChainSlotPatterns(const DialogueState& state, int row,
                                                  const SjisString& key) {
-  static const SjisString chain_slot = Sjis("*");
-  const bool chained = key == chain_slot;
+  const bool chained = key == ChainSlotKey();
   std::vector<const SjisString*> patterns;
   for (int column = 1;
        column == 1 || (column <= kLastChainColumn && !state.ChainTable(row, column).Empty());
@@ -48,14 +47,13 @@ std::vector<const SjisString*> ChainSlotPatterns(const DialogueState& state, int
 }  // namespace
 
 void MatchSlot(DialogueState& state, int slot) {
-  static const SjisString wildcard_slot = Sjis("?");
   const SjisString& pattern = state.Pattern[slot];
   const SjisString& word = state.Words[slot];
   state.MatchFlag = 0;
   bool fits;
   if (pattern.Empty() || word == pattern) {
     fits = true;
-  } else if (pattern == wildcard_slot) {
+  } else if (pattern == WildcardSlotKey()) {
     fits = FitsWildcard(state.QueryWords[slot].View(), word.View());
   } else {
     fits = FitsThroughNamePair(state, pattern, word);

@@ -8,7 +8,7 @@
 #include "reasoning/knowledge_index.h"
 #include "reasoning/sentence_set.h"
 #include "reasoning/slot_fits.h"
-#include "text/literal.h"
+#include "text/shared_texts.h"
 
 namespace {
 
@@ -174,8 +174,7 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
   AppendSentencesFitting(index, 2, verb, HashText(verb.View()), state.QueryWords[2], verb_list);
   std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
   // A question word in the utterance's verb slot never asks about a "は" sentence.
-  static const SjisString asterisk = Sjis("＊");
-  const bool no_is = state.InputWords[2] == asterisk;
+  const bool no_is = state.InputWords[2] == WildcardMark();
   for (const int s : verb_list)
     verb_fits[static_cast<size_t>(s)] = !(no_is && index.is_sentence[static_cast<size_t>(s)]);
   AppendPassRows(state, index, subject_patterns, verb_fits, predicate_patterns);

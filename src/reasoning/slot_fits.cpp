@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reasoning/wildcard.h"
+#include "text/shared_texts.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ bool FitsThroughSomeNamePair(const KnowledgeIndex& index, std::string_view word,
 
 void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
                             uint64_t hash, const SjisString& query, std::vector<int>& sentences) {
-  static const SjisString wildcard_slot("?");
   if (pattern.Empty()) {
     for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
     return;
@@ -61,7 +61,7 @@ void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisStr
   };
   const int equal = index.WordNumber(pattern.View(), hash);
   if (equal >= 0) add_word(equal);
-  if (pattern == wildcard_slot) {
+  if (pattern == WildcardSlotKey()) {
     for (const int word : index.slot_words[k]) {
       if (word != equal &&
           FitsWildcard(query.View(), index.words[static_cast<size_t>(word)].View()))
