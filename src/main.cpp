@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -30,6 +31,8 @@ std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
+  // Past a file-size limit an append must fail and be undone, not kill the run halfway.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {

@@ -167,7 +167,9 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   if (put < 0) {
     error = errno;
   } else if (put != static_cast<ssize_t>(bytes.size())) {
-    error = ENOSPC;
+    // A short write gives no reason; trying the rest gives the system's own.
+    const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
+    error = rest < 0 ? errno : ENOSPC;
   } else if (fdatasync(fd) != 0) {
     error = errno;
   }

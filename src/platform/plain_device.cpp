@@ -1,5 +1,6 @@
 // The plain device: whole lines from a stream, the flow of the dialogue to a stream. Pauses
 // do not wait and the bell is silent, so a run over files is quick and repeatable.
+#include <algorithm>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -40,13 +41,14 @@ class PlainDevice : public Device {
     std::string line;
     if (!std::getline(in_, line)) return Key{Key::Kind::EndOfInput, {}};
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A keyboard types no control characters; a CR inside a learned line would end it early.
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    });
+    if (control) return Refuse(screen, line);
     if (encoding_ == StreamEncoding::Utf8) {
       auto converted = Utf8ToCp932(line);
-      if (!converted) {
-        // The screen cannot hold such a line; the transcript still shows what was read.
-        if (AtFlowPosition(screen)) out_ << line << std::flush;
-        return Key{Key::Kind::RefusedLine, {}};
-      }
+      if (!converted) return Refuse(screen, line);
       line = std::move(*converted);
     }
     return Key{Key::Kind::Line, SjisString(CutToLimit(line))};
@@ -59,6 +61,12 @@ class PlainDevice : public Device {
   bool DeliversLines() const override { return true; }
 
  private:
+  // The screen cannot hold such a line; the transcript still shows it as it was read.
+  Key Refuse(Screen& screen, const std::string& line) {
+    if (AtFlowPosition(screen)) out_ << line << std::flush;
+    return Key{Key::Kind::RefusedLine, {}};
+  }
+
   std::istream& in_;
   std::ostream& out_;
   StreamEncoding encoding_;

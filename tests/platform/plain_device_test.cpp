@@ -46,7 +46,9 @@ TEST(PlainDevice, LinesFromTheStream) {
   const Case cases[] = {
       {"たろう\n", Key::Kind::Line, "たろう"},
       {"abc\r\n", Key::Kind::Line, "abc"},
-      {"a\rb\n", Key::Kind::Line, "a\rb"},
+      {"a\tb\n", Key::Kind::Line, "a\tb"},
+      {"a\rb\n", Key::Kind::RefusedLine, ""},  // a CR would end a learned line early
+      {"a\x01\n", Key::Kind::RefusedLine, ""},
       {"\n", Key::Kind::Line, ""},
       {"no line end", Key::Kind::Line, "no line end"},
       {"\xE3\x80\x9C\n", Key::Kind::Line, "～"},  // U+301C, typed by input methods

@@ -283,8 +283,24 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
 
   // Keys typed while the program is busy can be read against the wrong keyboard map, since
   // xdotool maps each character it types for a moment: type into a program that waits.
+  // xdotool may still lose a key on a busy machine: the line is typed again until the echo in
+  // row 11 is that of the plain run, the caret's cell aside.
+  const auto echo_differs = [&] {
+    const auto picture = CaptureWindow(display, window, dir.File("capture.png"));
+    if (!picture) return true;
+    int differing = 0;
+    for (const std::string& cell : DifferingCells(*picture, *plain_png, 12)) {
+      differing += cell.starts_with("11,") ? 1 : 0;
+    }
+    return differing > 1;
+  };
   ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-  display.Run("xdotool type --delay 150 '" + kLine + "'");
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (attempt > 0) display.Run("xdotool key ctrl+u");
+    display.Run("xdotool type --delay 150 '" + kLine + "'");
+    ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
+    if (!echo_differs()) break;
+  }
   display.Run("xdotool key Return");
   ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
   display.Run("xdotool key F12");

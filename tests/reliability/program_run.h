@@ -28,7 +28,7 @@ namespace reliability {
 // What the child does before it starts the program.
 struct ChildSetup {
   bool unprivileged = false;  // as root: without the powers that override permission bits
-  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored; −1: none
+  long file_size_limit = -1;  // RLIMIT_FSIZE in bytes; −1: none
 };
 
 struct Ended {
@@ -79,7 +79,8 @@ class Program {
       const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0) _exit(126);
       if (setup.file_size_limit >= 0) {
-        signal(SIGXFSZ, SIG_IGN);
+        // SIGXFSZ keeps its default action: the program itself must not be killed by it.
+        signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{static_cast<rlim_t>(setup.file_size_limit),
                            static_cast<rlim_t>(setup.file_size_limit)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);

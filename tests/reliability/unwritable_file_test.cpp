@@ -89,12 +89,8 @@ TEST(UnwritableFileTest, FileSizeLimitDuringAnAppend) {
     const Ended ended = RunProgram(PlainRun(path), kRemember, dir.File("stderr"),
                                    {.file_size_limit = static_cast<long>(file.size()) + room});
     EXPECT_EQ(ended.signal, 0);
-    if (room == 0) {
-      ExpectStoppedInAppend(ended, std::strerror(EFBIG));
-    } else {
-      // A short write has no message of its own; the run reports the disk as full.
-      ExpectStoppedInAppend(ended, std::strerror(ENOSPC));
-    }
+    // Also after a short write the report names the limit, which the rest's write meets.
+    ExpectStoppedInAppend(ended, std::strerror(EFBIG));
     EXPECT_TRUE(ReadBytes(path) == file) << "the file did not keep its old length and bytes";
   }
 }
