@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 
 # shellcheck disable=SC2046  # pkg-config gives one flag per word
 c++ -std=c++20 -O1 -I"$root/src" "$root/docs/tools/title_picture.cpp" "$build/libponirun_core.a" \
-  $(pkg-config --libs ncursesw sdl2 libpng) -o "$work/title_picture"
+  $(pkg-config --libs ncursesw libpng) -ldl -o "$work/title_picture"
 "$work/title_picture" "$root/docs/title.png"
 
 cp "$root/tests/platform/window/knowledge.dta" "$work/knowledge.dta"

@@ -377,7 +377,10 @@ class WindowDevice : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
+// The entry the program looks up when it loads this module; the caller owns the device.
+extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
+    int scale, std::string* error_out) {
+  std::string& error = *error_out;
   if (scale < 1) {
     error = "the window's scale must be a whole number of 1 or more";
     return nullptr;
@@ -415,5 +418,5 @@ std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
     SDL_Quit();
     return nullptr;
   }
-  return std::make_unique<WindowDevice>(window, renderer, texture);
+  return new WindowDevice(window, renderer, texture);
 }

@@ -1,0 +1,43 @@
+// Loads the window device from its module, so that SDL2 and the libraries behind it are
+// mapped only by a run that shows the window.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/devices.h"
+
+namespace {
+
+constexpr const char* kModuleName = "libponirun_window.so";
+
+// Beside the program, else in the folder it was built in (test programs live elsewhere).
+std::string ModulePath() {
+  std::error_code failed;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (!failed) {
+    const auto beside = program.parent_path() / kModuleName;
+    if (std::filesystem::exists(beside, failed)) return beside.string();
+  }
+  return std::string(PONIRUN_MODULE_DIR) + "/" + kModuleName;
+}
+
+}  // namespace
+
+std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
+  using OpenWindow = Device* (*)(int, std::string*);
+  // Loaded once and kept for the rest of the process, as a linked library would be.
+  static void* module = nullptr;
+  if (module == nullptr) module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    error = std::string("the window cannot be shown: ") + dlerror();
+    return nullptr;
+  }
+  const auto open = reinterpret_cast<OpenWindow>(dlsym(module, "PonirunOpenWindow"));
+  if (open == nullptr) {
+    error = std::string("the window cannot be shown: ") + dlerror();
+    return nullptr;
+  }
+  return std::unique_ptr<Device>(open(scale, &error));
+}
