@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "console/screenshot.h"
+
 std::string TimestampedScreenshotName() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -9,4 +11,10 @@ std::string TimestampedScreenshotName() {
   char name[64];
   std::strftime(name, sizeof name, "ponirun-%Y%m%d-%H%M%S.png", &local);
   return name;
+}
+
+std::string SaveKeyedScreenshot(const Screen& screen) {
+  const std::string name = TimestampedScreenshotName();
+  return SaveScreenshot(screen, name) ? "screenshot saved to " + name
+                                      : "cannot write the screenshot " + name;
 }

@@ -1,7 +1,11 @@
-// platform/screenshot_name.h — the file name of a screenshot taken with F12.
+// platform/screenshot_name.h — the screenshots taken with F12.
 #pragma once
 
 #include <string>
 
+#include "console/screen.h"
+
 // "ponirun-YYYYMMDD-HHMMSS.png" for the local time now, in the working directory.
 std::string TimestampedScreenshotName();
+// Saves the screen under a timestamped name; what to say on stderr once the device is gone.
+std::string SaveKeyedScreenshot(const Screen& screen);

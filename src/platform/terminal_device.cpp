@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include "console/screenshot.h"
 #include "platform/devices.h"
 #include "platform/screenshot_name.h"
 #include "platform/terminal_colours.h"
@@ -161,12 +160,9 @@ class TerminalDevice final : public Device {
         painted_.reset();
         Draw(screen);
         break;
-      case TerminalInput::Action::Screenshot: {
-        const std::string name = TimestampedScreenshotName();
-        messages_.push_back(SaveScreenshot(screen, name) ? "screenshot saved to " + name
-                                                         : "cannot write the screenshot " + name);
+      case TerminalInput::Action::Screenshot:
+        messages_.push_back(SaveKeyedScreenshot(screen));
         break;
-      }
     }
     return std::nullopt;
   }

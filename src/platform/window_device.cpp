@@ -10,7 +10,6 @@
 #include <iostream>
 #include <vector>
 
-#include "console/screenshot.h"
 #include "platform/charset.h"
 #include "platform/devices.h"
 #include "platform/font.h"
@@ -294,9 +293,7 @@ class WindowDevice : public Device {
 
   void TakeKeyDown(const SDL_Keysym& key, const Screen& screen) {
     if (key.sym == SDLK_F12) {
-      const std::string name = TimestampedScreenshotName();
-      messages_.push_back(SaveScreenshot(screen, name) ? "screenshot saved to " + name
-                                                       : "cannot write the screenshot " + name);
+      messages_.push_back(SaveKeyedScreenshot(screen));
       return;
     }
     // While the input method composes, the editing keys are its own.
