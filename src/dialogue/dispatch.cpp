@@ -17,18 +17,22 @@ void SayRandomReply(DialogueState& state, const Table<SjisString, 10>& list) {
 }
 
 void LearnCommand(DialogueState& state) {
+  static const SjisString learned = Sjis("ほいほい、わたし　おぼえた　それぇ～");
+  static const SjisString known = Sjis("わたし　すでに知ってる　そんなこと～");
   if (state.MatchFlag != 0) {
-    StoreAndSay(state, state.InputLine, Sjis("ほいほい、わたし　おぼえた　それぇ～"));
+    StoreAndSay(state, state.InputLine, learned);
   } else {
-    Say(state, Sjis("わたし　すでに知ってる　そんなこと～"));
+    Say(state, known);
   }
 }
 
 void ReplyNotUnderstood(DialogueState& state) {
+  static const SjisString not_understood =
+      Sjis("わたし　わかんない　それ。　ぽにるん語でしゃべってよ～");
   if (state.PrevNotUnderstood != 0) {
     SayRandomReply(state, state.ScoldReplies);
   } else {
-    Say(state, Sjis("わたし　わかんない　それ。　ぽにるん語でしゃべってよ～"));
+    Say(state, not_understood);
   }
   SoundBell(state.Console);
 }

@@ -35,12 +35,14 @@ void ResetTurn(DialogueState& state) {
 }  // namespace
 
 bool RunTurn(DialogueState& state) {
+  static const SjisString prompt = Sjis("＞");
+  static const SjisString thinking = Sjis("【思考中‥‥】");
   AskAboutLikes(state);
   EraseStatusMark(state);
   PrintIndent(state);
-  state.InputLine = ReadLine(state.Console, Sjis("＞"));
+  state.InputLine = ReadLine(state.Console, prompt);
   SwapPronouns(state);
-  ShowStatusMark(state, Sjis("【思考中‥‥】"));
+  ShowStatusMark(state, thinking);
   ResetTurn(state);
   ClassifyUtterance(state);
   return DispatchTurn(state);

@@ -71,9 +71,11 @@ void SeedChain(DialogueState& state) {
   } else if (state.WordCount == 3) {
     state.ChainTable(row, 0) = NumberToText(state.ChainSide);
     state.ChainTable(row, 1) = state.ChainKey;
-    state.ChainTable(row + 1, 0) = Sjis("2");
+    static const SjisString first_part_mark("2");
+    static const SjisString last_part_mark("0");
+    state.ChainTable(row + 1, 0) = first_part_mark;
     state.ChainTable(row + 1, 1) = WithoutFirstTwoBytes(state.Pattern[1]);
-    state.ChainTable(row + 2, 0) = Sjis("0");
+    state.ChainTable(row + 2, 0) = last_part_mark;
     state.ChainTable(row + 2, 1) = WithoutLastTwoBytes(state.Pattern[3]);
     state.ClauseMiddles[row] = state.Pattern[2];
     state.ClauseMiddles[row + 1].reset();
