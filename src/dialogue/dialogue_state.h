@@ -81,5 +81,5 @@ struct DialogueState {
   int InterjectionPending = 0;
 
   Table<std::optional<SjisString>, 6> ClauseMiddles;  // middle parts of clauses seeded in rows
-  std::shared_ptr<const KnowledgeIndex> Index;        // the searches' copy of the text, read once
+  std::shared_ptr<KnowledgeIndex> Index;              // the searches' copy of the text, read once
 };

@@ -46,6 +46,7 @@ SentenceSpans SplitSentenceAt(const DialogueState& state, int pos) {
   }
   close_word();
   sentence.word_count = count;
+  sentence.line_ended = line_ended;
   sentence.next_pos = line_ended && pos + 2 < end ? pos + 2 : (line_ended ? end : pos);
   return sentence;
 }

@@ -10,7 +10,8 @@ struct DialogueState;
 struct SentenceSpans {
   std::array<std::string_view, 6> words{};  // slots 1 to 5
   int word_count = 1;
-  int next_pos = 0;  // the first byte of the next line
+  int next_pos = 0;         // the first byte of the next line
+  bool line_ended = false;  // by its CR, not by the end of the text
 };
 
 // The line that begins at `pos`, read as ReadSentence reads it, without touching the state.

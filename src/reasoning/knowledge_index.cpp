@@ -26,19 +26,35 @@ class HashPowers {
   std::vector<uint64_t> powers_{1};
 };
 
-bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
-  const size_t length = static_cast<size_t>(state.TextLength);
-  if (index.text.size() != length ||
-      index.name_pairs.size() != static_cast<size_t>(state.LastNamePair + 1)) {
-    return false;
-  }
-  if (length > 0 && std::memcmp(&state.TextBuffer[0], index.text.data(), length) != 0) return false;
+bool SameNamePairs(const KnowledgeIndex& index, const DialogueState& state) {
+  if (index.name_pairs.size() != static_cast<size_t>(state.LastNamePair + 1)) return false;
   for (int r = 0; r <= state.LastNamePair; ++r) {
     const auto& [name, partner] = index.name_pairs[static_cast<size_t>(r)];
     if (state.NamePairs(r, 0).Bytes() != name || state.NamePairs(r, 1).Bytes() != partner)
       return false;
   }
   return true;
+}
+
+// Whether the state's text begins with the index's.
+bool TextBeginsWithIndexed(const KnowledgeIndex& index, const DialogueState& state) {
+  const size_t length = index.text.size();
+  return static_cast<size_t>(state.TextLength) >= length &&
+         (length == 0 || std::memcmp(&state.TextBuffer[0], index.text.data(), length) == 0);
+}
+
+bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
+  return index.text.size() == static_cast<size_t>(state.TextLength) &&
+         TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
+}
+
+// Whether the state's text is the index's with lines behind it that the reader reads alone: the
+// old last line ended by CR LF, which is no part of what follows.
+bool GrownByLines(const KnowledgeIndex& index, const DialogueState& state) {
+  const bool complete =
+      index.text.empty() || (index.last_line_ended && index.text.ends_with("\r\n"));
+  return complete && index.text.size() < static_cast<size_t>(state.TextLength) &&
+         TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
 }
 
 size_t SlotOf(uint64_t hash, size_t slots) {
@@ -67,10 +83,11 @@ int Intern(KnowledgeIndex& index, std::string_view word) {
   return number;
 }
 
-// Every sentence as the reader delivers it; the reader's fields are not touched.
-void ReadAllSentences(KnowledgeIndex& index, const DialogueState& state) {
+// The sentences from `pos` on as the reader delivers them, behind those the index holds; the
+// reader's fields are not touched.
+void ReadSentencesFrom(KnowledgeIndex& index, const DialogueState& state, int pos) {
   SentenceSpans sentence;
-  for (int pos = 0; pos < state.TextLength; pos = sentence.next_pos) {
+  for (; pos < state.TextLength; pos = sentence.next_pos) {
     sentence = SplitSentenceAt(state, pos);
     std::array<int, 3> numbers{};
     for (size_t k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, sentence.words[k]);
@@ -80,6 +97,7 @@ void ReadAllSentences(KnowledgeIndex& index, const DialogueState& state) {
   index.end_pos = index.sentence_count > 0 ? sentence.next_pos : 0;
   for (size_t k = 1; k <= 5; ++k) index.last_words[k] = SjisString(sentence.words[k]);
   index.last_word_count = sentence.word_count;
+  index.last_line_ended = sentence.line_ended;
 }
 
 void ListSentencesOfWords(KnowledgeIndex& index) {
@@ -153,7 +171,8 @@ class NameLookup {
   std::array<uint64_t, 1024> first_two_bytes_{};        // one bit per key that some name has
 };
 
-void ListNameVariants(KnowledgeIndex& index) {
+// The variants of the words from `first_word` on, merged into the sorted ones of the others.
+void ListNameVariants(KnowledgeIndex& index, size_t first_word) {
   if (index.name_pairs.empty()) return;
   const NameLookup lookup(index);
   HashPowers power;
@@ -161,7 +180,8 @@ void ListNameVariants(KnowledgeIndex& index) {
   for (const auto& pair : index.name_pairs) partner_hashes.push_back(HashText(pair.second));
   std::vector<uint64_t> prefix;
   std::vector<NameVariant> of_word;
-  for (size_t w = 0; w < index.words.size(); ++w) {
+  const size_t old_variants = index.variants.size();
+  for (size_t w = first_word; w < index.words.size(); ++w) {
     const std::string_view word = index.words[w].View();
     const size_t n = word.size();
     prefix.assign(n + 1, 0);
@@ -187,11 +207,48 @@ void ListNameVariants(KnowledgeIndex& index) {
       index.variants.insert(index.variants.end(), of_word.begin(), of_word.end());
     }
   }
-  std::sort(index.variants.begin(), index.variants.end(),
-            [](const NameVariant& a, const NameVariant& b) { return a.hash < b.hash; });
+  const auto by_hash = [](const NameVariant& a, const NameVariant& b) { return a.hash < b.hash; };
+  const auto new_variants = index.variants.begin() + static_cast<std::ptrdiff_t>(old_variants);
+  std::sort(new_variants, index.variants.end(), by_hash);
+  std::inplace_merge(index.variants.begin(), new_variants, index.variants.end(), by_hash);
 }
 
-std::shared_ptr<const KnowledgeIndex> BuildIndex(DialogueState& state) {
+// The sentences from `first_sentence` on, put into the lists of their words.
+void ListNewSentences(KnowledgeIndex& index, int first_sentence) {
+  const int verb_is = index.WordNumber(VerbIs().View());
+  for (int s = first_sentence; s < index.sentence_count; ++s) {
+    const std::array<int, 3>& numbers = index.sentence_words[static_cast<size_t>(s)];
+    const bool is_sentence = numbers[1] == verb_is;
+    index.is_sentence.push_back(is_sentence);
+    for (size_t k = 0; k < 3; ++k) {
+      const int word = numbers[k];
+      if (static_cast<size_t>(word) + 1 >= index.in_slot[k].start.size() ||
+          index.in_slot[k][word].empty()) {
+        std::vector<int>& words = index.slot_words[k];
+        words.insert(std::lower_bound(words.begin(), words.end(), word), word);
+      }
+      index.in_slot[k].Append(word, s);
+      if (is_sentence) index.is_in_slot[k].Append(word, s);
+    }
+  }
+  for (size_t k = 0; k < 3; ++k) {
+    index.in_slot[k].Cover(static_cast<int>(index.words.size()));
+    index.is_in_slot[k].Cover(static_cast<int>(index.words.size()));
+  }
+}
+
+// Reads the lines the text has grown by onto the index.
+void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
+  const int first_sentence = index.sentence_count;
+  const size_t first_word = index.words.size();
+  index.text.append(reinterpret_cast<const char*>(&state.TextBuffer[0]) + index.text.size(),
+                    static_cast<size_t>(state.TextLength) - index.text.size());
+  ReadSentencesFrom(index, state, index.end_pos);
+  ListNewSentences(index, first_sentence);
+  ListNameVariants(index, first_word);
+}
+
+std::shared_ptr<KnowledgeIndex> BuildIndex(DialogueState& state) {
   auto index = std::make_shared<KnowledgeIndex>();
   const size_t length = static_cast<size_t>(state.TextLength);
   index->text.resize(length);
@@ -199,9 +256,9 @@ std::shared_ptr<const KnowledgeIndex> BuildIndex(DialogueState& state) {
   for (int r = 0; r <= state.LastNamePair; ++r) {
     index->name_pairs.emplace_back(state.NamePairs(r, 0).Bytes(), state.NamePairs(r, 1).Bytes());
   }
-  ReadAllSentences(*index, state);
+  ReadSentencesFrom(*index, state, 0);
   ListSentencesOfWords(*index);
-  ListNameVariants(*index);
+  ListNameVariants(*index, 0);
   return index;
 }
 
@@ -236,8 +293,25 @@ ListsByKey ListsByKey::Gather(int keys, const std::vector<std::pair<int, int>>& 
   return lists;
 }
 
+void ListsByKey::Append(int key, int item) {
+  Cover(key + 1);
+  const size_t end = static_cast<size_t>(key) + 1;
+  items.insert(items.begin() + start[end], item);
+  for (size_t k = end; k < start.size(); ++k) ++start[k];
+}
+
+void ListsByKey::Cover(int keys) {
+  if (start.empty()) start.push_back(0);
+  if (start.size() < static_cast<size_t>(keys) + 1)
+    start.resize(static_cast<size_t>(keys) + 1, start.back());
+}
+
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
-  if (!state.Index || !BuiltFrom(*state.Index, state)) state.Index = BuildIndex(state);
+  if (state.Index && GrownByLines(*state.Index, state)) {
+    ExtendIndex(*state.Index, state);
+  } else if (!state.Index || !BuiltFrom(*state.Index, state)) {
+    state.Index = BuildIndex(state);
+  }
   return *state.Index;
 }
 

@@ -4,7 +4,9 @@
 // holds what those passes would read, so that a search looks words up instead: every sentence
 // as ReadSentence delivers it, its words numbered, the sentences of each word per slot, the
 // "は" sentences, and for every stored word the texts that one name-pair replacement makes of
-// it. It is built from TextBuffer, TextLength and NamePairs and rebuilt whenever they change.
+// it. It is built from TextBuffer, TextLength and NamePairs; when the text has only grown by
+// lines after a complete last line, as a learned sentence grows it, the index reads the new
+// lines onto what it holds, and otherwise it is built anew.
 #pragma once
 
 #include <array>
@@ -31,6 +33,10 @@ struct ListsByKey {
   }
   // From (key, item) pairs; each list keeps the pairs' order.
   static ListsByKey Gather(int keys, const std::vector<std::pair<int, int>>& pairs);
+  // Puts `item` at the end of the list of `key`, which may be a new key.
+  void Append(int key, int item);
+  // Gives every key below `keys` a list, empty for the new ones.
+  void Cover(int keys);
 };
 
 // A text that one name-pair replacement makes of a stored word.
@@ -58,6 +64,7 @@ struct KnowledgeIndex {
   int end_pos = 0;
   std::array<SjisString, 6> last_words;  // slots 1 to 5 of the last sentence
   int last_word_count = 0;
+  bool last_line_ended = false;  // the last sentence by its CR, so that lines may follow it
 
   // Name-pair replacements, sorted by hash; words with too many of them are tested one by one.
   std::vector<NameVariant> variants;

@@ -1,14 +1,17 @@
 // The indexed searches against the step-by-step ones, on generated knowledge texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
 #include "reasoning/chaining.h"
+#include "reasoning/knowledge_index.h"
 #include "reasoning/matcher.h"
 #include "reasoning/reference_search.h"
 #include "text/literal.h"
@@ -421,6 +424,80 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
       pair.Both([](DialogueState& s) { s.MatchCount = 0; });
     }
   }
+}
+
+// Everything a search reads from an index, compared between two indexes of one text.
+void ExpectSameIndex(const KnowledgeIndex& grown, const KnowledgeIndex& built,
+                     const std::string& label) {
+  ASSERT_EQ(grown.text, built.text) << label;
+  ASSERT_EQ(grown.sentence_count, built.sentence_count) << label;
+  ASSERT_EQ(grown.sentence_words, built.sentence_words) << label;
+  ASSERT_EQ(grown.words, built.words) << label;
+  ASSERT_EQ(grown.is_sentence, built.is_sentence) << label;
+  for (size_t k = 0; k < 3; ++k) {
+    ASSERT_EQ(grown.slot_words[k], built.slot_words[k]) << label << " slot " << k;
+    for (int w = 0; w < static_cast<int>(built.words.size()); ++w) {
+      const auto in = grown.in_slot[k][w], is_in = grown.is_in_slot[k][w];
+      const auto built_in = built.in_slot[k][w], built_is_in = built.is_in_slot[k][w];
+      ASSERT_TRUE(std::equal(in.begin(), in.end(), built_in.begin(), built_in.end()))
+          << label << " slot " << k << " word " << w;
+      ASSERT_TRUE(std::equal(is_in.begin(), is_in.end(), built_is_in.begin(), built_is_in.end()))
+          << label << " slot " << k << " word " << w;
+      ASSERT_EQ(grown.WordNumber(built.words[static_cast<size_t>(w)].View()), w) << label;
+    }
+  }
+  ASSERT_EQ(grown.end_pos, built.end_pos) << label;
+  ASSERT_EQ(grown.last_words, built.last_words) << label;
+  ASSERT_EQ(grown.last_word_count, built.last_word_count) << label;
+  ASSERT_EQ(grown.last_line_ended, built.last_line_ended) << label;
+  ASSERT_EQ(grown.crowded_words, built.crowded_words) << label;
+  // Variants of one hash may stand in any order; the searches sort what they find.
+  const auto key = [](const NameVariant& v) { return std::tuple(v.hash, v.word, v.pair_and_at); };
+  auto grown_variants = grown.variants, built_variants = built.variants;
+  ASSERT_TRUE(
+      std::is_sorted(grown_variants.begin(), grown_variants.end(),
+                     [](const NameVariant& a, const NameVariant& b) { return a.hash < b.hash; }))
+      << label;
+  for (auto* variants : {&grown_variants, &built_variants}) {
+    std::sort(variants->begin(), variants->end(),
+              [&](const NameVariant& a, const NameVariant& b) { return key(a) < key(b); });
+  }
+  ASSERT_EQ(grown_variants.size(), built_variants.size()) << label;
+  for (size_t i = 0; i < built_variants.size(); ++i)
+    ASSERT_EQ(key(grown_variants[i]), key(built_variants[i])) << label << " variant " << i;
+}
+
+TEST(SearchDifferentialTest, AnIndexGrownByLinesIsTheOneBuiltAnew) {
+  Generator gen(6061);
+  int extended = 0;
+  for (int run = 0; run < 1500; ++run) {
+    gen.NewPool();
+    auto state = std::make_unique<DialogueState>();
+    LoadText(*state, gen.Text(9000));
+    if (gen.Chance(70)) BuildNamePairs(*state);
+    CurrentKnowledgeIndex(*state);
+    for (int step = 0; step < 3; ++step) {
+      // Learned lines, or anything another run appended.
+      const std::string more = gen.Chance(70) ? gen.Line() : gen.Text(300);
+      if (state->TextLength + static_cast<int>(more.size()) > 10241) break;
+      for (size_t i = 0; i < more.size(); ++i)
+        state->TextBuffer[state->TextLength + static_cast<int>(i)] =
+            static_cast<unsigned char>(more[i]);
+      state->TextLength += static_cast<int>(more.size());
+      const KnowledgeIndex* before = state->Index.get();
+      const KnowledgeIndex& grown = CurrentKnowledgeIndex(*state);
+      extended += &grown == before;
+      const std::shared_ptr<KnowledgeIndex> kept = state->Index;
+      state->Index.reset();
+      const KnowledgeIndex& built = CurrentKnowledgeIndex(*state);
+      ExpectSameIndex(
+          grown, built,
+          "run " + std::to_string(run) + " step " + std::to_string(step) + " text " + Hex(*state));
+      if (HasFatalFailure()) return;
+      state->Index = kept;
+    }
+  }
+  EXPECT_GT(extended, 1500) << "the grown texts should mostly extend the index in place";
 }
 
 }  // namespace
