@@ -196,8 +196,8 @@ void ReloadText(DialogueState& state) {
     std::cerr << "ponirun: " << state.File.path << ": the text area is longer than "
               << kTextCapacity << " bytes; only its first " << text_length << " bytes are used\n";
   }
-  for (long i = 0; i < text_length; ++i)
-    state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
+  if (text_length > 0)
+    std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
 }
 
