@@ -22,6 +22,7 @@
 #include "knowledge/sentence_reader.h"
 #include "platform/devices.h"
 #include "reasoning/answer_composer.h"
+#include "reasoning/knowledge_index.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
 #include "text/random.h"
@@ -47,8 +48,10 @@ std::vector<std::string> ReadLines(const std::string& path) {
 class Dialogue {
  public:
   explicit Dialogue(const std::string& workload) : script_(ReadLines(workload + "/script.txt")) {
-    char path[] = "/tmp/ponirun_bench_XXXXXX";
-    const int fd = mkstemp(path);
+    // In TMPDIR if set: on a tmpfs the appends cost no device flush.
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr ? folder : "/tmp") + "/ponirun_bench_XXXXXX";
+    const int fd = mkstemp(path.data());
     if (fd < 0) throw std::runtime_error("cannot make a temporary file");
     const std::string knowledge = ReadFile(workload + "/knowledge.dta");
     if (write(fd, knowledge.data(), knowledge.size()) != static_cast<ssize_t>(knowledge.size())) {
@@ -88,10 +91,12 @@ class Dialogue {
     RunTurn(*state_);
   }
 
-  // The knowledge file and text as they were loaded.
+  // The knowledge file and text as they were loaded, and the index of them, as the turns
+  // before would have left it.
   void Unlearn() {
     if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
     ReloadText(*state_);
+    CurrentKnowledgeIndex(*state_);
   }
 
  private:
@@ -161,8 +166,22 @@ void RunAnswer(benchmark::State& st, const std::string& workload, const TurnKind
   }
 }
 
-// The turn after a sentence was learned: the first search reads the grown text afresh.
+// The turn after a sentence was learned: the first search reads the new line onto the index.
 void RunAfterReload(benchmark::State& st, const std::string& workload) {
+  Dialogue dialogue(workload);
+  const std::vector<std::string> teach = {dialogue.Line(8), dialogue.Line(9)};
+  const std::vector<std::string> ask = {dialogue.Line(0)};
+  for (auto _ : st) {
+    st.PauseTiming();
+    dialogue.Unlearn();
+    dialogue.Turn(teach);
+    st.ResumeTiming();
+    dialogue.Turn(ask);
+  }
+}
+
+// The first turn of a run: its search builds the index of the whole text.
+void RunFirstSearch(benchmark::State& st, const std::string& workload) {
   Dialogue dialogue(workload);
   const std::vector<std::string> lines = {dialogue.Line(0)};
   for (auto _ : st) {
@@ -220,6 +239,9 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark((std::string(name) + "/after_reload").c_str(), RunAfterReload,
+                                 workload)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(name) + "/first_search").c_str(), RunFirstSearch,
                                  workload)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string(name) + "/likes_follow_up").c_str(), RunLikesFollowUp,
