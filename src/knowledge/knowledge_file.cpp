@@ -132,6 +132,12 @@ void OpenKnowledgeFile(DialogueState& state) {
   FileLock lock(file.append_fd);
   if (FileLength(file.fd, "OpenKnowledgeFile") == 0)
     WriteAt(file.fd, 0, FreshFile(), "OpenKnowledgeFile");
+  // Makes a fresh file durable, and has the helper of the appends' flushes ready.
+  const long length = FileLength(file.fd, "OpenKnowledgeFile");
+  if (!file.sync.Start(file.fd) && fdatasync(file.fd) != 0) StopOnSystemError("OpenKnowledgeFile");
+  file.unsynced_by = "OpenKnowledgeFile";
+  file.unsynced_from = length;
+  file.unsynced_to = length;
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -156,7 +162,9 @@ void WriteUserName(DialogueState& state, const SjisString& name) {
 }
 
 bool AppendText(DialogueState& state, const SjisString& lines) {
-  const int fd = state.File.append_fd;
+  AwaitAppendSync(state);  // the appends reach the device in order
+  KnowledgeFile& file = state.File;
+  const int fd = file.append_fd;
   FileLock lock(fd);
   const long length = FileLength(fd, "AppendText");
   const std::string bytes = MissingLineEnd(state.File.fd, length) + lines.Bytes();
@@ -170,7 +178,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     // A short write gives no reason; trying the rest gives the system's own.
     const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
     error = rest < 0 ? errno : ENOSPC;
-  } else if (fdatasync(fd) != 0) {
+  } else if (!file.sync.Start(fd) && fdatasync(fd) != 0) {
     error = errno;
   }
   if (error != 0) {
@@ -178,7 +186,25 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     errno = error;
     StopOnSystemError("AppendText");
   }
+  file.unsynced_by = "AppendText";
+  file.unsynced_from = length;
+  file.unsynced_to = length + static_cast<long>(bytes.size());
   return true;
+}
+
+void AwaitAppendSync(DialogueState& state) {
+  KnowledgeFile& file = state.File;
+  const int error = file.sync.Wait();
+  if (error == 0) return;
+  {
+    FileLock lock(file.append_fd);
+    if (FileLength(file.fd, file.unsynced_by) == file.unsynced_to &&
+        ftruncate(file.append_fd, file.unsynced_from) == 0) {
+      fdatasync(file.append_fd);
+    }
+  }
+  errno = error;
+  StopOnSystemError(file.unsynced_by);
 }
 
 void ReloadText(DialogueState& state) {
@@ -202,6 +228,7 @@ void ReloadText(DialogueState& state) {
 }
 
 void CloseKnowledgeFile(DialogueState& state) {
+  AwaitAppendSync(state);
   if (state.File.append_fd >= 0) close(state.File.append_fd);
   if (state.File.fd >= 0) close(state.File.fd);
   state.File.fd = -1;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "knowledge/background_sync.h"
 #include "text/sjis_string.h"
 
 struct DialogueState;
@@ -12,6 +13,10 @@ struct KnowledgeFile {
   std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
   int fd = -1;                       // read and write by byte position (header, reloads)
   int append_fd = -1;                // O_APPEND: every append lands at the true end
+  BackgroundSync sync;               // the flush of the file as the last write left it
+  const char* unsynced_by = "";      // that write: "OpenKnowledgeFile" or "AppendText"
+  long unsynced_from = 0;            // the file's length before it
+  long unsynced_to = 0;              // and after it
 };
 
 constexpr int kHeaderBytes = 88;
@@ -26,6 +31,12 @@ bool IsNewUser(DialogueState& state);
 SjisString ReadUserName(DialogueState& state);
 void WriteUserName(DialogueState& state, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
+// The lines are in the file on return; their flush to the device goes on behind.
 bool AppendText(DialogueState& state, const SjisString& lines);
+// Waits until the last write has reached the device; when it could not, takes the appended
+// lines back (unless another run has appended behind them) and stops the run with the
+// system's message.
+void AwaitAppendSync(DialogueState& state);
 void ReloadText(DialogueState& state);
+// Waits for the last append's flush, then closes.
 void CloseKnowledgeFile(DialogueState& state);

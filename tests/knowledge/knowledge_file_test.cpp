@@ -1,7 +1,10 @@
 #include "knowledge/knowledge_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "knowledge/seed_sentences.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
+#include "text/run_stop.h"
 
 namespace {
 
@@ -167,6 +171,36 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
       static_cast<int>(std::string_view(text).substr(0, kTextCapacity).rfind("\r\n")) + 2;
   EXPECT_EQ(state->TextLength, expected);
   EXPECT_EQ(state->TextBuffer[expected - 1], '\n');
+}
+
+// A flush that fails after the reply: the line goes again, unless another run wrote behind it.
+TEST_F(KnowledgeFileTest, AFailedFlushTakesTheLineBackAndStopsTheRun) {
+  for (const bool written_behind : {false, true}) {
+    auto state = Open(Header() + "ab\r\n");
+    ASSERT_TRUE(AppendText(*state, SjisString("cd\r\n")));
+    EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\n");
+    if (written_behind) {
+      auto other = Open();
+      ASSERT_TRUE(AppendText(*other, SjisString("ef\r\n")));
+      CloseKnowledgeFile(*other);
+    }
+    // Stands in for a device that failed the flush of "cd".
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    AwaitAppendSync(*state);
+    ASSERT_TRUE(state->File.sync.Start(pipe_ends[1]));
+    try {
+      AwaitAppendSync(*state);
+      ADD_FAILURE() << "the run goes on after a failed flush";
+    } catch (const RunStopped& stop) {
+      EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
+      EXPECT_EQ(stop.where, "AppendText");
+      EXPECT_EQ(stop.detail, std::strerror(EINVAL));
+    }
+    EXPECT_EQ(Contents(), Header() + (written_behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+  }
 }
 
 }  // namespace
