@@ -92,6 +92,7 @@ void ReadSentencesFrom(KnowledgeIndex& index, const DialogueState& state, int po
     std::array<int, 3> numbers{};
     for (size_t k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, sentence.words[k]);
     index.sentence_words.push_back(numbers);
+    index.sentence_starts.push_back(pos);
   }
   index.sentence_count = static_cast<int>(index.sentence_words.size());
   index.end_pos = index.sentence_count > 0 ? sentence.next_pos : 0;
@@ -319,6 +320,14 @@ void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
   state.ReadPos = index.end_pos;
   for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];
   state.WordCount = index.last_word_count;
+}
+
+void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence) {
+  const SentenceSpans spans =
+      SplitSentenceAt(state, index.sentence_starts[static_cast<size_t>(sentence)]);
+  for (size_t k = 1; k <= 5; ++k) state.Words[static_cast<int>(k)] = SjisString(spans.words[k]);
+  state.WordCount = spans.word_count;
+  state.ReadPos = spans.next_pos;
 }
 
 bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,

@@ -54,6 +54,7 @@ struct KnowledgeIndex {
   // The stored sentences and their words, numbered in order of first occurrence.
   int sentence_count = 0;
   std::vector<std::array<int, 3>> sentence_words;  // word numbers of slots 1 to 3
+  std::vector<int> sentence_starts;                // 0-based cell of each sentence's first byte
   std::vector<SjisString> words;
   std::array<ListsByKey, 3> in_slot;           // slot − 1: word → its sentences, in text order
   std::array<ListsByKey, 3> is_in_slot;        // the same, sentences whose verb is "は" only
@@ -84,6 +85,8 @@ const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
 
 // Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does.
 void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
+// Leaves them as ReadSentence leaves them after reading `sentence`.
+void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence);
 
 // Whether replacing the name of `pair_row` at 0-based byte `at` of `word` by its partner gives
 // `text`; the name must stand there.

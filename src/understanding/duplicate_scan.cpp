@@ -1,18 +1,32 @@
 #include "understanding/duplicate_scan.h"
 
+#include <array>
+
 #include "dialogue/dialogue_state.h"
-#include "knowledge/sentence_reader.h"
+#include "reasoning/knowledge_index.h"
 
 void ScanForDuplicate(DialogueState& state, int first) {
   state.ReadPos = 0;
   state.MatchFlag = 3;
-  while (state.ReadPos < state.TextLength) {
-    state.MatchFlag = 3;
-    ReadSentence(state);
-    for (int i = 1; i <= 3; ++i) {
-      if (state.InputWords[first + i - 1] != state.Words[i]) break;
-      --state.MatchFlag;
+  if (state.TextLength == 0) return;
+  // The first stored sentence with all three words, looked up through the index; the reader
+  // and MatchFlag are left as a read of the text up to it, or to the end, leaves them.
+  const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
+  std::array<int, 3> wanted{};
+  for (int k = 0; k < 3; ++k)
+    wanted[static_cast<size_t>(k)] = index.WordNumber(state.InputWords[first + k].View());
+  if (wanted[0] >= 0 && wanted[1] >= 0 && wanted[2] >= 0) {
+    for (const int s : index.in_slot[0][wanted[0]]) {
+      if (index.sentence_words[static_cast<size_t>(s)] == wanted) {
+        PlaceReaderAfter(state, index, s);
+        state.MatchFlag = 0;
+        return;
+      }
     }
-    if (state.MatchFlag == 0) break;
+  }
+  PlaceReaderAtEnd(state, index);
+  for (int i = 1; i <= 3; ++i) {
+    if (state.InputWords[first + i - 1] != state.Words[i]) break;
+    --state.MatchFlag;
   }
 }

@@ -12,6 +12,21 @@ namespace reference {
 
 inline constexpr int kLastColumn = decltype(DialogueState::ChainTable)::kColumns - 1;
 
+// Reads the stored sentences in turn until one has InputWords(first .. first + 2) as its words.
+inline void ScanForDuplicate(DialogueState& state, int first) {
+  state.ReadPos = 0;
+  state.MatchFlag = 3;
+  while (state.ReadPos < state.TextLength) {
+    state.MatchFlag = 3;
+    ReadSentence(state);
+    for (int i = 1; i <= 3; ++i) {
+      if (state.InputWords[first + i - 1] != state.Words[i]) break;
+      --state.MatchFlag;
+    }
+    if (state.MatchFlag == 0) break;
+  }
+}
+
 inline void CollectMatches(DialogueState& state) {
   static const SjisString verb_is = Sjis("は");
   static const SjisString asterisk = Sjis("＊");

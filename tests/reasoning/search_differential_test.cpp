@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "reasoning/matcher.h"
 #include "reasoning/reference_search.h"
 #include "text/literal.h"
+#include "understanding/duplicate_scan.h"
 
 namespace {
 
@@ -498,6 +500,43 @@ TEST(SearchDifferentialTest, AnIndexGrownByLinesIsTheOneBuiltAnew) {
     }
   }
   EXPECT_GT(extended, 1500) << "the grown texts should mostly extend the index in place";
+}
+
+TEST(SearchDifferentialTest, DuplicateScansStopAtTheSameSentence) {
+  Generator gen(2718);
+  for (int run = 0; run < 3000; ++run) {
+    StatePair pair;
+    gen.NewPool();
+    const std::string text = gen.Text(10241);
+    pair.Both([&](DialogueState& s) { LoadText(s, text); });
+    // Often the words of a stored sentence, else words that may or may not stand together.
+    std::array<std::string, 3> words;
+    const SentenceSpans stored = SplitSentenceAt(*pair.indexed, 0);
+    for (size_t k = 0; k < 3; ++k) {
+      words[k] = gen.Chance(30) && text.size() > 0 ? std::string(stored.words[k + 1])
+                 : gen.Chance(20)                  ? gen.NearWord()
+                                                   : gen.Word();
+    }
+    if (gen.Chance(30)) {  // a later sentence's words
+      int pos = 0;
+      for (int n = gen.Below(12); n > 0 && pos < pair.indexed->TextLength; --n)
+        pos = SplitSentenceAt(*pair.indexed, pos).next_pos;
+      if (pos < pair.indexed->TextLength) {
+        const SentenceSpans later = SplitSentenceAt(*pair.indexed, pos);
+        for (size_t k = 0; k < 3; ++k) words[k] = std::string(later.words[k + 1]);
+      }
+    }
+    const int first = gen.Chance(50) ? 1 : 2;
+    pair.Both([&](DialogueState& s) {
+      for (int k = 0; k < 3; ++k)
+        s.InputWords[first + k] = SjisString(words[static_cast<size_t>(k)]);
+    });
+    RunBothAndCompare(
+        pair, [&](DialogueState& s) { ScanForDuplicate(s, first); },
+        [&](DialogueState& s) { reference::ScanForDuplicate(s, first); },
+        "run " + std::to_string(run));
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
