@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures what bench/README.md reports: the turns of ponirun_bench (medians of 10 repetitions),
+# Measures what bench/README.md reports: the turns of ponirun_bench (medians of 10 repetitions;
+# the turns that write once more with the file on a tmpfs),
 # whole plain-mode runs of each workload's script against the same script on a knowledge file
 # without sentences (median wall times of RUNS alternating pairs and their ratio), and the peak
 # memory of each run (/usr/bin/time -v).   bench/measure.sh [RUNS]
@@ -13,6 +14,14 @@ cmake --build "$build" --target ponirun ponirun_bench >/dev/null
 
 "$build/bench/ponirun_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 2>/dev/null | grep -E '_median|^Benchmark|^-'
+
+if [ -d /dev/shm ]; then
+  echo
+  echo "the turns that write, with the knowledge file on a tmpfs (no device behind the write):"
+  TMPDIR=/dev/shm "$build/bench/ponirun_bench" --benchmark_repetitions=10 \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
+    --benchmark_filter='statement_learned|likes_follow_up|after_reload' 2>/dev/null | grep _median
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
