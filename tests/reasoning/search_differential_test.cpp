@@ -152,6 +152,16 @@ void LoadText(DialogueState& state, const std::string& text) {
   state.TextLength = static_cast<int>(text.size());
 }
 
+// The text grown by `more`, as an append and a reload grow it; false when it would not fit.
+bool GrowText(DialogueState& state, const std::string& more) {
+  const std::string before(reinterpret_cast<const char*>(&state.TextBuffer[0]),
+                           static_cast<size_t>(state.TextLength));
+  if (before.size() + more.size() > static_cast<size_t>(decltype(state.TextBuffer)::kSize))
+    return false;
+  LoadText(state, before + more);
+  return true;
+}
+
 // Two states that start alike: one searched through the index, one step by step.
 struct StatePair {
   std::unique_ptr<DialogueState> indexed = std::make_unique<DialogueState>();
@@ -409,12 +419,7 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
       if (HasFatalFailure()) return;
       if (gen.Chance(50)) {  // a learned sentence, appended and reloaded
         const std::string line = gen.Line();
-        pair.Both([&](DialogueState& s) {
-          if (s.TextLength + static_cast<int>(line.size()) > 10241) return;
-          for (size_t i = 0; i < line.size(); ++i)
-            s.TextBuffer[s.TextLength + static_cast<int>(i)] = static_cast<unsigned char>(line[i]);
-          s.TextLength += static_cast<int>(line.size());
-        });
+        pair.Both([&](DialogueState& s) { GrowText(s, line); });
       } else if (gen.Chance(50) &&
                  pair.indexed->TextLength > 0) {  // another text of the same length
         const int cell = gen.Below(pair.indexed->TextLength);
@@ -481,11 +486,7 @@ TEST(SearchDifferentialTest, AnIndexGrownByLinesIsTheOneBuiltAnew) {
     for (int step = 0; step < 3; ++step) {
       // Learned lines, or anything another run appended.
       const std::string more = gen.Chance(70) ? gen.Line() : gen.Text(300);
-      if (state->TextLength + static_cast<int>(more.size()) > 10241) break;
-      for (size_t i = 0; i < more.size(); ++i)
-        state->TextBuffer[state->TextLength + static_cast<int>(i)] =
-            static_cast<unsigned char>(more[i]);
-      state->TextLength += static_cast<int>(more.size());
+      if (!GrowText(*state, more)) break;
       const KnowledgeIndex* before = state->Index.get();
       const KnowledgeIndex& grown = CurrentKnowledgeIndex(*state);
       extended += &grown == before;
