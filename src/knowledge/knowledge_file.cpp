@@ -130,10 +130,13 @@ void OpenKnowledgeFile(DialogueState& state) {
   file.append_fd = open(file.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (file.append_fd < 0) StopOnSystemError("OpenKnowledgeFile");
   FileLock lock(file.append_fd);
-  if (FileLength(file.fd, "OpenKnowledgeFile") == 0)
-    WriteAt(file.fd, 0, FreshFile(), "OpenKnowledgeFile");
+  long length = FileLength(file.fd, "OpenKnowledgeFile");
+  if (length == 0) {
+    const std::string fresh = FreshFile();
+    WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
+    length = static_cast<long>(fresh.size());
+  }
   // Makes a fresh file durable, and has the helper of the appends' flushes ready.
-  const long length = FileLength(file.fd, "OpenKnowledgeFile");
   if (!file.sync.Start(file.fd) && fdatasync(file.fd) != 0) StopOnSystemError("OpenKnowledgeFile");
   file.unsynced_by = "OpenKnowledgeFile";
   file.unsynced_from = length;
