@@ -1,6 +1,7 @@
 #include "knowledge/background_sync.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -20,25 +21,42 @@ void KeepTheHelperThread() {
   (void)kept;
 }
 
+int FlushNow(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }
+
 }  // namespace
 
 BackgroundSync::~BackgroundSync() { Wait(); }
 
-bool BackgroundSync::Start(int fd) {
+void BackgroundSync::Due(int fd) {
+  due_ = true;
+  due_fd_ = fd;
+}
+
+int BackgroundSync::StartDue() {
+  if (!due_) return 0;
+  due_ = false;
+  if (const int error = FinishStarted()) return error;
   KeepTheHelperThread();
-  Wait();
   request_ = aiocb{};
-  request_.aio_fildes = fd;
+  request_.aio_fildes = due_fd_;
   request_.aio_sigevent.sigev_notify = SIGEV_NONE;
-  pending_ = aio_fsync(O_DSYNC, &request_) == 0;
-  return pending_;
+  started_ = aio_fsync(O_DSYNC, &request_) == 0;
+  return started_ ? 0 : FlushNow(due_fd_);
 }
 
 int BackgroundSync::Wait() {
-  if (!pending_) return 0;
+  const int error = FinishStarted();
+  if (!due_) return error;
+  due_ = false;
+  const int due_error = FlushNow(due_fd_);
+  return error != 0 ? error : due_error;
+}
+
+int BackgroundSync::FinishStarted() {
+  if (!started_) return 0;
   const aiocb* const requests[] = {&request_};
   while (aio_error(&request_) == EINPROGRESS) aio_suspend(requests, 1, nullptr);  // or EINTR
-  pending_ = false;
+  started_ = false;
   const int error = aio_error(&request_);
   aio_return(&request_);  // releases the request
   return error;

@@ -106,6 +106,27 @@ class FileLock {
   int fd_;
 };
 
+// The last write could not reach the device: its lines go again, unless another run has
+// appended behind them, and the run stops with the system's message.
+[[noreturn]] void TakeBackUnsynced(DialogueState& state, int error) {
+  KnowledgeFile& file = state.File;
+  {
+    FileLock lock(file.append_fd);
+    if (FileLength(file.fd, file.unsynced_by) == file.unsynced_to &&
+        ftruncate(file.append_fd, file.unsynced_from) == 0) {
+      fdatasync(file.append_fd);
+    }
+  }
+  errno = error;
+  StopOnSystemError(file.unsynced_by);
+}
+
+// Called once the next prompt is on the screen: the flush takes the processor while the user
+// types, not while the reply is drawn.
+void StartAppendSync(DialogueState& state) {
+  if (const int error = state.File.sync.StartDue()) TakeBackUnsynced(state, error);
+}
+
 }  // namespace
 
 std::string CheckKnowledgeFile(const std::string& path) {
@@ -137,10 +158,11 @@ void OpenKnowledgeFile(DialogueState& state) {
     length = static_cast<long>(fresh.size());
   }
   // Makes a fresh file durable, and has the helper of the appends' flushes ready.
-  if (!file.sync.Start(file.fd) && fdatasync(file.fd) != 0) StopOnSystemError("OpenKnowledgeFile");
+  file.sync.Due(file.fd);
   file.unsynced_by = "OpenKnowledgeFile";
   file.unsynced_from = length;
   file.unsynced_to = length;
+  state.Console.while_user_types = [&state] { StartAppendSync(state); };
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -181,14 +203,13 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     // A short write gives no reason; trying the rest gives the system's own.
     const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
     error = rest < 0 ? errno : ENOSPC;
-  } else if (!file.sync.Start(fd) && fdatasync(fd) != 0) {
-    error = errno;
   }
   if (error != 0) {
     if (ftruncate(fd, length) == 0) fdatasync(fd);
     errno = error;
     StopOnSystemError("AppendText");
   }
+  file.sync.Due(fd);
   file.unsynced_by = "AppendText";
   file.unsynced_from = length;
   file.unsynced_to = length + static_cast<long>(bytes.size());
@@ -196,18 +217,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 }
 
 void AwaitAppendSync(DialogueState& state) {
-  KnowledgeFile& file = state.File;
-  const int error = file.sync.Wait();
-  if (error == 0) return;
-  {
-    FileLock lock(file.append_fd);
-    if (FileLength(file.fd, file.unsynced_by) == file.unsynced_to &&
-        ftruncate(file.append_fd, file.unsynced_from) == 0) {
-      fdatasync(file.append_fd);
-    }
-  }
-  errno = error;
-  StopOnSystemError(file.unsynced_by);
+  if (const int error = state.File.sync.Wait()) TakeBackUnsynced(state, error);
 }
 
 void ReloadText(DialogueState& state) {
@@ -231,6 +241,7 @@ void ReloadText(DialogueState& state) {
 }
 
 void CloseKnowledgeFile(DialogueState& state) {
+  state.Console.while_user_types = nullptr;
   AwaitAppendSync(state);
   if (state.File.append_fd >= 0) close(state.File.append_fd);
   if (state.File.fd >= 0) close(state.File.fd);

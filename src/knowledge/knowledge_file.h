@@ -26,12 +26,13 @@ constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (by
 // Whether the file can serve as a knowledge file; the reason when not (checked before start-up).
 std::string CheckKnowledgeFile(const std::string& path);
 // Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
+// From here on, the flush of the last write starts whenever the console waits for a line.
 void OpenKnowledgeFile(DialogueState& state);
 bool IsNewUser(DialogueState& state);
 SjisString ReadUserName(DialogueState& state);
 void WriteUserName(DialogueState& state, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
-// The lines are in the file on return; their flush to the device goes on behind.
+// The lines are in the file on return; their flush to the device starts at the next prompt.
 bool AppendText(DialogueState& state, const SjisString& lines);
 // Waits until the last write has reached the device; when it could not, takes the appended
 // lines back (unless another run has appended behind them) and stops the run with the

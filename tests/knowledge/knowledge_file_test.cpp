@@ -173,34 +173,46 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
   EXPECT_EQ(state->TextBuffer[expected - 1], '\n');
 }
 
-// A flush that fails after the reply: the line goes again, unless another run wrote behind it.
+// A flush that fails once the reply is out: the line goes again, unless another run wrote
+// behind it. The flush starts at the next prompt; the system may refuse to run it behind
+// (then it is done at once) or run it and fail.
 TEST_F(KnowledgeFileTest, AFailedFlushTakesTheLineBackAndStopsTheRun) {
-  for (const bool written_behind : {false, true}) {
-    auto state = Open(Header() + "ab\r\n");
-    ASSERT_TRUE(AppendText(*state, SjisString("cd\r\n")));
-    EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\n");
-    if (written_behind) {
-      auto other = Open();
-      ASSERT_TRUE(AppendText(*other, SjisString("ef\r\n")));
-      CloseKnowledgeFile(*other);
-    }
-    // Stands in for a device that failed the flush of "cd".
-    int pipe_ends[2];
-    ASSERT_EQ(pipe(pipe_ends), 0);
-    AwaitAppendSync(*state);
-    ASSERT_TRUE(state->File.sync.Start(pipe_ends[1]));
-    try {
+  int pipe_ends[2];  // stands in for a device that fails the flush
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  struct Case {
+    const char* what;
+    int device;
+    int error;
+  };
+  const Case cases[] = {{"refused behind, failed at once", -1, EBADF},
+                        {"failed behind the prompt", pipe_ends[1], EINVAL}};
+  for (const Case& c : cases) {
+    for (const bool written_behind : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (written_behind ? ", written behind" : ""));
+      auto state = Open(Header() + "ab\r\n");
+      ASSERT_TRUE(AppendText(*state, SjisString("cd\r\n")));
+      EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\n");
+      if (written_behind) {
+        auto other = Open();
+        ASSERT_TRUE(AppendText(*other, SjisString("ef\r\n")));
+        CloseKnowledgeFile(*other);
+      }
       AwaitAppendSync(*state);
-      ADD_FAILURE() << "the run goes on after a failed flush";
-    } catch (const RunStopped& stop) {
-      EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
-      EXPECT_EQ(stop.where, "AppendText");
-      EXPECT_EQ(stop.detail, std::strerror(EINVAL));
+      state->File.sync.Due(c.device);  // the flush of "cd"
+      try {
+        state->Console.while_user_types();  // the next prompt is on the screen
+        AwaitAppendSync(*state);
+        ADD_FAILURE() << "the run goes on after a failed flush";
+      } catch (const RunStopped& stop) {
+        EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
+        EXPECT_EQ(stop.where, "AppendText");
+        EXPECT_EQ(stop.detail, std::strerror(c.error));
+      }
+      EXPECT_EQ(Contents(), Header() + (written_behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
     }
-    EXPECT_EQ(Contents(), Header() + (written_behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
   }
+  close(pipe_ends[0]);
+  close(pipe_ends[1]);
 }
 
 }  // namespace
