@@ -93,10 +93,17 @@ class Dialogue {
     RunTurn(*state_);
   }
 
+  // The flush of what the last turn wrote, as the run does it while the user types the next
+  // line: started at the prompt, by the system's helper thread.
+  void FlushWhileTyping() {
+    state_->Console.while_user_types();
+    AwaitAppendSync(*state_);
+  }
+
   // The knowledge file and text as they were loaded, and the index of them, as the turns
   // before would have left it.
   void Unlearn() {
-    AwaitAppendSync(*state_);
+    FlushWhileTyping();
     if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
     ReloadText(*state_);
     CurrentKnowledgeIndex(*state_);
@@ -178,7 +185,7 @@ void RunAfterReload(benchmark::State& st, const std::string& workload) {
     st.PauseTiming();
     dialogue.Unlearn();
     dialogue.Turn(teach);
-    AwaitAppendSync(dialogue.state());  // done long before anyone types the next line
+    dialogue.FlushWhileTyping();  // done long before anyone types the next line
     st.ResumeTiming();
     dialogue.Turn(ask);
   }

@@ -157,7 +157,7 @@ void OpenKnowledgeFile(DialogueState& state) {
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
     length = static_cast<long>(fresh.size());
   }
-  // Makes a fresh file durable, and has the helper of the appends' flushes ready.
+  // The first prompt makes a fresh file durable and has the helper of the appends' flushes ready.
   file.sync.Due(file.fd);
   file.unsynced_by = "OpenKnowledgeFile";
   file.unsynced_from = length;
