@@ -212,34 +212,84 @@ int FollowUpSeed() {
   }
 }
 
-// The statement that mentions a like; then, timed, the follow-up: its question, the answer
-// learned, and the reply, up to the next prompt on the screen (where the given lines end).
-// The flush of the learned line that starts there runs while the user types: not timed.
-void RunLikesFollowUp(benchmark::State& st, const std::string& workload) {
+// Times a turn by the prompts the console shows, as the user waits: the timing starts once
+// prompt `from` is on the screen (0: it runs from the turn's start) and stops once prompt
+// `until` is (0: at the turn's end). The flush that a prompt starts runs untimed at the prompt
+// where the timing stops, as it runs while the user types.
+class PromptTimer {
+ public:
+  PromptTimer(benchmark::State& st, DialogueState& state, int from, int until)
+      : st_(st),
+        state_(state),
+        start_flush_(state.Console.while_user_types),
+        from_(from),
+        until_(until) {
+    state_.Console.while_user_types = [this] { AtPrompt(); };
+    if (from_ == 0) st_.ResumeTiming();
+  }
+  ~PromptTimer() { state_.Console.while_user_types = start_flush_; }
+  PromptTimer(const PromptTimer&) = delete;
+  PromptTimer& operator=(const PromptTimer&) = delete;
+
+  // At the turn's end: the timing stops, if a prompt has not stopped it.
+  void TurnEnded() {
+    if (until_ == 0) st_.PauseTiming();
+  }
+
+ private:
+  void AtPrompt() {
+    ++prompts_;
+    if (prompts_ == until_) st_.PauseTiming();
+    start_flush_();
+    if (prompts_ == from_) st_.ResumeTiming();
+  }
+
+  benchmark::State& st_;
+  DialogueState& state_;
+  const std::function<void()> start_flush_;
+  const int from_;
+  const int until_;
+  int prompts_ = 0;
+};
+
+// The statement learned, timed only from its second prompt, where the user answers the
+// persona's question: the wait from "うん" to the end of the turn, which writes the file.
+void RunConfirmed(benchmark::State& st, const std::string& workload) {
+  Dialogue dialogue(workload);
+  const std::vector<std::string> lines = {dialogue.Line(8), dialogue.Line(9)};
+  for (auto _ : st) {
+    st.PauseTiming();
+    {
+      PromptTimer timer(st, dialogue.state(), 2, 0);
+      dialogue.Turn(lines);
+      timer.TurnEnded();
+    }
+    dialogue.Unlearn();
+    st.ResumeTiming();
+  }
+}
+
+// The statement that mentions a like; then, timed up to the next prompt on the screen (where
+// the given lines end), the follow-up: from the turn's start (`from` 0) its question, the
+// answer learned and the reply; from the answer's prompt (`from` 1) the wait after the answer.
+void RunLikesFollowUp(benchmark::State& st, const std::string& workload, int from) {
   Dialogue dialogue(workload);
   const int seed = FollowUpSeed();
   const std::vector<std::string> mention = {dialogue.Line(16)};
   const std::vector<std::string> answer = {dialogue.Line(17)};
   DialogueState& state = dialogue.state();
-  const std::function<void()> start_flush = state.Console.while_user_types;
-  const std::function<void()> untimed_flush = [&st, &start_flush] {
-    st.PauseTiming();
-    start_flush();
-    st.ResumeTiming();
-  };
   for (auto _ : st) {
     st.PauseTiming();
     dialogue.Turn(mention);
     SeedRandom(state.Random, seed);
     dialogue.Give(answer);
-    state.Console.while_user_types = untimed_flush;
-    st.ResumeTiming();
-    try {
-      RunTurn(state);
-    } catch (const InputEnded&) {  // at the prompt after the follow-up
+    {
+      PromptTimer timer(st, state, from, 2);
+      try {
+        RunTurn(state);
+      } catch (const InputEnded&) {  // at the prompt after the follow-up
+      }
     }
-    st.PauseTiming();
-    state.Console.while_user_types = start_flush;
     dialogue.Unlearn();
     st.ResumeTiming();
   }
@@ -268,8 +318,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string(name) + "/first_search").c_str(), RunFirstSearch,
                                  workload)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string(name) + "/likes_follow_up").c_str(), RunLikesFollowUp,
+    benchmark::RegisterBenchmark((std::string(name) + "/statement_confirmed").c_str(), RunConfirmed,
                                  workload)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(name) + "/likes_follow_up").c_str(), RunLikesFollowUp,
+                                 workload, 0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(name) + "/likes_answered").c_str(), RunLikesFollowUp,
+                                 workload, 1)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
