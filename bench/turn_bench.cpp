@@ -252,15 +252,16 @@ class PromptTimer {
   int prompts_ = 0;
 };
 
-// The statement learned, timed only from its second prompt, where the user answers the
-// persona's question: the wait from "うん" to the end of the turn, which writes the file.
-void RunConfirmed(benchmark::State& st, const std::string& workload) {
+// The statement learned, by the two waits of its turn: up to its second prompt, where the
+// persona asks (`from` 0, `until` 2), and from there, once "うん" is typed, to the end of the
+// turn, which writes the file (`from` 2, `until` 0).
+void RunStatementWait(benchmark::State& st, const std::string& workload, int from, int until) {
   Dialogue dialogue(workload);
   const std::vector<std::string> lines = {dialogue.Line(8), dialogue.Line(9)};
   for (auto _ : st) {
     st.PauseTiming();
     {
-      PromptTimer timer(st, dialogue.state(), 2, 0);
+      PromptTimer timer(st, dialogue.state(), from, until);
       dialogue.Turn(lines);
       timer.TurnEnded();
     }
@@ -318,8 +319,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string(name) + "/first_search").c_str(), RunFirstSearch,
                                  workload)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string(name) + "/statement_confirmed").c_str(), RunConfirmed,
-                                 workload)
+    benchmark::RegisterBenchmark((std::string(name) + "/statement_asked").c_str(), RunStatementWait,
+                                 workload, 0, 2)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string(name) + "/statement_confirmed").c_str(),
+                                 RunStatementWait, workload, 2, 0)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string(name) + "/likes_follow_up").c_str(), RunLikesFollowUp,
                                  workload, 0)
