@@ -20,7 +20,7 @@ if [ -d /dev/shm ]; then
   echo "the turns that write, with the knowledge file on a tmpfs (no device behind the write):"
   TMPDIR=/dev/shm "$build/bench/ponirun_bench" --benchmark_repetitions=10 \
     --benchmark_report_aggregates_only=true --benchmark_min_time=0.2 \
-    --benchmark_filter='statement_learned|statement_confirmed|likes_|after_reload' 2>/dev/null | grep _median
+    --benchmark_filter='statement_(learned|asked|confirmed)|likes_|after_reload' 2>/dev/null | grep _median
 fi
 
 work=$(mktemp -d)
