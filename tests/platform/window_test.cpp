@@ -364,9 +364,18 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
         << size << ": " << testing::PrintToString(cells);
   }
 
-  display.Run("xdotool type --delay 150 'ばいばい'");
-  display.Run("xdotool key Return");
-  ASSERT_EQ(program.Wait(15s), 0) << ReadBytes(dir.File("window.err"));
+  // The farewell; when xdotool lost one of its keys the program answers the line instead and
+  // asks again, so it is typed again at the new prompt.
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 4 && !status; ++attempt) {
+    if (attempt > 0) {
+      ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
+    }
+    display.Run("xdotool type --delay 150 'ばいばい'");
+    display.Run("xdotool key Return");
+    status = program.Wait(15s);
+  }
+  ASSERT_EQ(status, 0) << ReadBytes(dir.File("window.err"));
   const std::string err = ReadBytes(dir.File("window.err"));
   EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
 }
