@@ -49,7 +49,7 @@ struct DialogueState {
   int MatchCount = 0;                  // rows of Matches in the result
   int PickIndex = 0;                   // the row of Matches drawn for an answer
   int MatchFlag = 0;                   // scratch: slot verdict, or the duplicate countdown
-  Table2<SjisString, 6, 512>
+  ReachTable2<SjisString, 6, 512>
       ChainTable;       // chain lists of the turn: row 0 subjects, row 1 predicates
   int ChainDepth = 0;   // rows seeded this turn; the next key goes into this row
   SjisString ChainKey;  // the key to seed; during widening the entry widened

@@ -24,12 +24,7 @@ void ResetTurn(DialogueState& state) {
   state.InterjectionPending = 0;
   state.EmptyInput = 0;
   // Only columns 0 to 256 are emptied; the rest keep what earlier turns wrote.
-  for (int row = 0; row <= 5; ++row) {
-    for (int column = 0; column <= 256; ++column) {
-      SjisString& cell = state.ChainTable(row, column);
-      if (!cell.Empty()) cell = SjisString();
-    }
-  }
+  state.ChainTable.EmptyColumns(256);
 }
 
 }  // namespace
