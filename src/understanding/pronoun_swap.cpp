@@ -1,6 +1,7 @@
 #include "understanding/pronoun_swap.h"
 
-#include <array>
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/dialogue_state.h"
@@ -27,16 +28,23 @@ const std::vector<PronounRow>& PronounTable() {
   return rows;
 }
 
-// Whether some word of the table begins with this byte; most positions are passed over on it.
-bool CanStartPronoun(unsigned char byte) {
-  static const std::array<bool, 256> starts = [] {
-    std::array<bool, 256> table{};
+// Whether some word of the table begins with the first two bytes of `rest`. Every word is at
+// least one full-width character long, and most positions are passed over on these two bytes.
+bool CanStartPronoun(std::string_view rest) {
+  static const std::vector<std::string_view> starts = [] {
+    std::vector<std::string_view> pairs;
     for (const PronounRow& row : PronounTable()) {
-      for (const SjisString& word : row.words) table[word.At(1)] = true;
+      for (const SjisString& word : row.words) {
+        const std::string_view pair = word.View().substr(0, 2);
+        if (std::ranges::find(pairs, pair) == pairs.end()) pairs.push_back(pair);
+      }
     }
-    return table;
+    return pairs;
   }();
-  return starts[byte];
+  if (rest.size() < 2) return false;
+  const std::string_view pair = rest.substr(0, 2);
+  return std::ranges::any_of(
+      starts, [&](std::string_view start) { return start[0] == pair[0] && start[1] == pair[1]; });
 }
 
 }  // namespace
@@ -46,7 +54,7 @@ void SwapPronouns(DialogueState& state) {
   // The end of the scan is fixed before it starts; a grown line is not scanned further.
   const int last = ByteLength(line) - 1;
   for (int i = 1; i <= last; ++i) {
-    if (!CanStartPronoun(line.At(i))) continue;
+    if (!CanStartPronoun(line.View().substr(static_cast<size_t>(i - 1)))) continue;
     for (const PronounRow& row : PronounTable()) {
       const int n = ByteLength(row.words.front());
       // Near the end fewer than n bytes remain and nothing is found.
