@@ -113,8 +113,12 @@ void SetColour(Console& console, int colour_code) {
 }
 
 void PrintText(Console& console, const SjisString& text) {
-  for (const std::string_view character : SplitCharacters(text.View()))
-    PrintCharacter(console, character);
+  const std::string_view bytes = text.View();
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = CharacterLength(bytes, i);
+    PrintCharacter(console, bytes.substr(i, length));
+    i += length;
+  }
 }
 
 void PrintTextLine(Console& console, const SjisString& text) {

@@ -31,10 +31,14 @@ struct SlotPatterns {
 SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
                            const std::vector<const SjisString*>& of_pass, const SjisString& query) {
   SlotPatterns patterns;
+  patterns.of_pass.reserve(of_pass.size());
+  patterns.fitting.start.reserve(of_pass.size() + 1);
   patterns.fitting.start.push_back(0);
   // Distinct patterns by their text: open addressing over the hashes of the first passes.
   std::vector<int> first_pass_of;  // pattern → its first pass
   std::vector<uint64_t> hashes;    // pattern → HashText of it
+  first_pass_of.reserve(of_pass.size());
+  hashes.reserve(of_pass.size());
   size_t slots = 16;
   while (slots < 2 * of_pass.size()) slots *= 2;
   std::vector<int> table(slots, -1);
@@ -62,6 +66,7 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
     patterns.of_pass.push_back(table[at]);
   }
   std::vector<std::pair<int, int>> pattern_passes;
+  pattern_passes.reserve(of_pass.size());
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
     pattern_passes.emplace_back(patterns.of_pass[pass], static_cast<int>(pass));
   }
