@@ -18,7 +18,6 @@ constexpr int kMatchRows = decltype(DialogueState::Matches)::kRows;
 // fit each, in text order.
 struct SlotPatterns {
   std::vector<int> of_pass;  // pass → pattern
-  ListsByKey passes;         // pattern → its passes, in order
   ListsByKey fitting;        // pattern → the sentences that fit it
 
   int Count() const { return static_cast<int>(fitting.start.size()) - 1; }
@@ -65,13 +64,17 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
     }
     patterns.of_pass.push_back(table[at]);
   }
+  return patterns;
+}
+
+// pattern → its passes, in order.
+ListsByKey PassesOfPatterns(const SlotPatterns& patterns) {
   std::vector<std::pair<int, int>> pattern_passes;
-  pattern_passes.reserve(of_pass.size());
-  for (size_t pass = 0; pass < of_pass.size(); ++pass) {
+  pattern_passes.reserve(patterns.of_pass.size());
+  for (size_t pass = 0; pass < patterns.of_pass.size(); ++pass) {
     pattern_passes.emplace_back(patterns.of_pass[pass], static_cast<int>(pass));
   }
-  patterns.passes = ListsByKey::Gather(patterns.Count(), pattern_passes);
-  return patterns;
+  return ListsByKey::Gather(patterns.Count(), pattern_passes);
 }
 
 void AppendRow(DialogueState& state, const KnowledgeIndex& index, int sentence) {
@@ -119,7 +122,9 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
   std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
   for (const int s : subjects.fitting.items) fits_a_subject[static_cast<size_t>(s)] = 1;
 
-  // For each sentence: the subject patterns it fits, and how many subject passes use them.
+  // Made once some pass has candidates: the passes of each subject pattern, and for each
+  // sentence the subject patterns it fits and how many subject passes use them.
+  ListsByKey subject_passes;
   ListsByKey subject_patterns_of;
   std::vector<int> subject_passes_of;
   std::vector<int> candidates;
@@ -136,13 +141,14 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
     }
     if (candidates.empty()) continue;
     if (subject_passes_of.empty()) {
+      subject_passes = PassesOfPatterns(subjects);
       std::vector<std::pair<int, int>> pairs;
       subject_passes_of.assign(static_cast<size_t>(sentences), 0);
       for (int pattern = 0; pattern < subjects.Count(); ++pattern) {
         for (const int s : subjects.fitting[pattern]) {
           pairs.emplace_back(s, pattern);
           subject_passes_of[static_cast<size_t>(s)] +=
-              static_cast<int>(subjects.passes[pattern].size());
+              static_cast<int>(subject_passes[pattern].size());
         }
       }
       subject_patterns_of = ListsByKey::Gather(sentences, pairs);
@@ -156,7 +162,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
     rows.clear();
     for (const int s : candidates) {
       for (const int pattern : subject_patterns_of[s]) {
-        for (const int pass : subjects.passes[pattern]) rows.emplace_back(pass, s);
+        for (const int pass : subject_passes[pattern]) rows.emplace_back(pass, s);
       }
     }
     std::sort(rows.begin(), rows.end());
