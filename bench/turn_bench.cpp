@@ -167,9 +167,7 @@ void RunAnswer(benchmark::State& st, const std::string& workload, const TurnKind
     st.PauseTiming();
     state.InputLine = line;
     state.ChainDepth = 0;
-    for (int row = 0; row <= 5; ++row) {
-      for (int column = 0; column <= 256; ++column) state.ChainTable(row, column) = SjisString();
-    }
+    state.ChainTable.EmptyColumns(256);
     ClassifyUtterance(state);
     st.ResumeTiming();
     ComposeAnswer(state);
@@ -191,7 +189,8 @@ void RunAfterReload(benchmark::State& st, const std::string& workload) {
   }
 }
 
-// The first turn of a run: its search builds the index of the whole text.
+// A turn over no index: its search builds the index of the whole text, as the loading of a
+// run does.
 void RunFirstSearch(benchmark::State& st, const std::string& workload) {
   Dialogue dialogue(workload);
   const std::vector<std::string> lines = {dialogue.Line(0)};

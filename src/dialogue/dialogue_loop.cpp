@@ -9,6 +9,7 @@
 #include "dialogue/status_mark.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
+#include "reasoning/knowledge_index.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
 #include "title/title_screen.h"
@@ -30,6 +31,7 @@ void LoadKnowledge(DialogueState& state) {
   Say(state, Sjis("ちょーっとまっててねー。。。"));
   ReloadText(state);
   BuildNamePairs(state);
+  CurrentKnowledgeIndex(state);  // read while the persona asks to wait, not at the first answer
   SoundBell(state.Console);
 }
 
