@@ -22,12 +22,20 @@ inline size_t CharacterLength(std::string_view text, size_t i) {
   return IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
 }
 
+// Calls f on every character of a text, in order.
+template <typename F>
+void ForEachCharacter(std::string_view text, F&& f) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = CharacterLength(text, i);
+    f(text.substr(i, length));
+    i += length;
+  }
+}
+
 // The characters of a text, in order.
 inline std::vector<std::string_view> SplitCharacters(std::string_view text) {
   std::vector<std::string_view> characters;
-  for (size_t i = 0; i < text.size(); i += characters.back().size()) {
-    characters.push_back(text.substr(i, CharacterLength(text, i)));
-  }
+  ForEachCharacter(text, [&](std::string_view character) { characters.push_back(character); });
   return characters;
 }
 

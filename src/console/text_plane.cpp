@@ -113,12 +113,8 @@ void SetColour(Console& console, int colour_code) {
 }
 
 void PrintText(Console& console, const SjisString& text) {
-  const std::string_view bytes = text.View();
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = CharacterLength(bytes, i);
-    PrintCharacter(console, bytes.substr(i, length));
-    i += length;
-  }
+  ForEachCharacter(text.View(),
+                   [&](std::string_view character) { PrintCharacter(console, character); });
 }
 
 void PrintTextLine(Console& console, const SjisString& text) {
