@@ -45,9 +45,10 @@ def code_point(utf8):
     return ord(text)
 
 
-def main():
+def decodings():
+    """The code point of every single byte (0xFFFF: none; 0xFFFE: a lead byte) and the row of
+    code points of every lead byte, by its second byte."""
     to_utf8 = converter("UTF-8", "CP932")
-    to_cp932 = converter("CP932", "UTF-8")
     singles = [0xFFFF] * 256  # 0xFFFF: no character; 0xFFFE: the first byte of a pair
     pairs = {}
     for byte in range(256):
@@ -62,6 +63,12 @@ def main():
             pairs[byte] = row
         elif isinstance(got, bytes):
             singles[byte] = code_point(got)
+    return singles, pairs
+
+
+def main():
+    singles, pairs = decodings()
+    to_cp932 = converter("CP932", "UTF-8")
     encode = []  # code point, CP932 code, its length (0: iconv drops the character)
     # Past the Basic Multilingual Plane iconv knows only the tag characters, which it drops; the
     # test of the table holds every other code point to iconv too.
@@ -96,4 +103,5 @@ def main():
     print("CP932 table: %d pair rows, %d encodings" % (len(leads), len(encode)))
 
 
-main()
+if __name__ == "__main__":
+    main()
