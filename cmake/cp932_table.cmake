@@ -8,3 +8,5 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_cp932_table.py
   COMMENT "Making the CP932 table from the host's iconv"
   VERBATIM)
+# Targets of other folders that compile the table wait for it.
+add_custom_target(ponirun_cp932_table DEPENDS ${PONIRUN_CP932_TABLE})

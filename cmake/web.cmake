@@ -12,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 # and window devices, libpng, POSIX aio. The web/src files stand in for those.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(main|platform/(terminal_.*|window_.*|png_writer)|knowledge/background_sync)\\.cpp$")
+  ".*/src/(main|platform/(terminal_.*|window_.*)|picture/png_writer|record/background_sync)\\.cpp$")
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
   ${CMAKE_SOURCE_DIR}/web/src/background_sync_at_once.cpp
@@ -41,11 +41,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-add_executable(web_tests ${CMAKE_SOURCE_DIR}/tests/platform/charset_test.cpp)
+# The text floor's tests, the converter's among them; the table's own test needs the host's iconv.
+file(GLOB PONIRUN_WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/text/*_test.cpp)
+list(FILTER PONIRUN_WEB_TEST_SOURCES EXCLUDE REGEX ".*/cp932_table_test\\.cpp$")
+add_executable(web_tests ${PONIRUN_WEB_TEST_SOURCES})
 target_link_libraries(web_tests PRIVATE ponirun_web_core gtest_main)
 target_link_options(web_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 set_target_properties(web_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
-add_test(NAME converter_under_node COMMAND web_tests)
+add_test(NAME text_tests_under_node COMMAND web_tests)
 
 set(PONIRUN_HOST_TESTS ${CMAKE_SOURCE_DIR}/build/release/tests CACHE PATH
   "The native build's test programs, which the web build's tests also run")

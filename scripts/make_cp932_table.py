@@ -89,7 +89,7 @@ def main():
     for i, lead in enumerate(leads):
         lead_index[lead] = i + 1
     out = ["// Made by scripts/make_cp932_table.py from the build host's iconv; not to be edited.",
-           "#include \"platform/cp932_table_data.h\"", "", "namespace {", "",
+           "#include \"text/cp932_table_data.h\"", "", "namespace {", "",
            "const Cp932Encoding kEncodings[] = {",
            ",\n".join("    {0x%04X, 0x%04X, %d}" % entry for entry in encode), "};", "",
            "}  // namespace", "",

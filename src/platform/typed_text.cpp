@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 
 SjisString TypedText(std::string_view utf8, int& dropped) {
   std::string cp932;

@@ -10,10 +10,10 @@
 #include <iostream>
 #include <vector>
 
+#include "picture/font.h"
+#include "picture/live_picture.h"
+#include "picture/renderer.h"
 #include "platform/devices.h"
-#include "platform/font.h"
-#include "platform/live_picture.h"
-#include "platform/renderer.h"
 #include "platform/screenshot_name.h"
 #include "platform/typed_text.h"
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "knowledge/background_sync.h"
+#include "record/background_sync.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
 #include "platform/command_line.h"
+#include "record/dialogue_state.h"
 #include "web_device.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/png_writer.h"
+#include "picture/png_writer.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/charset.h"
-#include "platform/font.h"
-#include "platform/live_picture.h"
-#include "platform/png_writer.h"
-#include "platform/renderer.h"
+#include "picture/font.h"
+#include "picture/live_picture.h"
+#include "picture/png_writer.h"
+#include "picture/renderer.h"
 #include "platform/typed_text.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/device.h"
+#include "console/device.h"
 
 // What the page's buttons ask of the program, besides keys.
 enum class PageRequest {
