@@ -36,8 +36,8 @@ file(GENERATE OUTPUT ${PONIRUN_NODE_PROGRAM}
 
 include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)
 
-# The tests: the converter's under node, and the native transcript tests run on the program
-# for node (they need the release build's test programs).
+# The tests: the text floor's under node, the transcripts on the program for node, the page in
+# headless Chromium.
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -50,8 +50,15 @@ target_link_options(web_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RU
 set_target_properties(web_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
 add_test(NAME text_tests_under_node COMMAND web_tests)
 
-set(PONIRUN_HOST_TESTS ${CMAKE_SOURCE_DIR}/build/release/tests CACHE PATH
-  "The native build's test programs, which the web build's tests also run")
-add_test(NAME transcripts_under_node COMMAND ${PONIRUN_HOST_TESTS}/transcripts_tests)
+# The native build, whose programs the browser build's tests also run: its transcript tests on
+# the program for node, and its program as the reference of the page's files and pictures.
+set(PONIRUN_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
+  "The native build that the web build's tests compare with")
+add_test(NAME transcripts_under_node COMMAND ${PONIRUN_NATIVE_BUILD}/tests/transcripts_tests)
 set_tests_properties(transcripts_under_node PROPERTIES
   ENVIRONMENT "PONIRUN_PROGRAM=${PONIRUN_NODE_PROGRAM}")
+# Debian's python3 has selenium; another python3 may come first on PATH.
+add_test(NAME page_in_chromium
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
+          ${PONIRUN_NATIVE_BUILD}/src/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
+set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)

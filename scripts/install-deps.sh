@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev unifont
   tmux ncurses-term xvfb x11-apps xdotool imagemagick
   clang libclang-rt-14-dev
+  emscripten nodejs node-acorn googletest python3 chromium chromium-driver python3-selenium
 )
 missing=()
 for p in "${packages[@]}"; do
