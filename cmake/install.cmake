@@ -9,12 +9,15 @@ set(PONIRUN_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/ponirun)
 # The installed program looks for the module relative to where it lies itself.
 file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
-target_compile_definitions(ponirun_core PRIVATE
+target_compile_definitions(ponirun_platform PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: checked string functions where the optimiser
 # can see sizes, and a read-only table of imports.
-target_compile_definitions(ponirun_core PUBLIC $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
+foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endforeach()
 foreach(target ponirun ponirun_window)
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()

@@ -58,8 +58,14 @@ TEST(ManualPageTest, HasTheSectionsOfAManualPage) {
     EXPECT_NE(Section(page, name), "") << name;
   }
   EXPECT_TRUE(page.starts_with(".TH PONIRUN 1 ")) << page.substr(0, 40);
-  EXPECT_NE(page.find("\"ponirun " PONIRUN_VERSION "\""), std::string::npos)
-      << "the title line names another version than " PONIRUN_VERSION;
+  // The title line names the version that the program tells.
+  TempDir dir;
+  const auto ended = reliability::RunProgram({PONIRUN_BINARY, "--version"}, "", dir.File("err"));
+  std::string version = ended.out;
+  while (!version.empty() && version.back() == '\n') version.pop_back();
+  ASSERT_TRUE(version.starts_with("ponirun ")) << version;
+  const std::string title = page.substr(0, page.find('\n'));
+  EXPECT_NE(title.find('"' + version + '"'), std::string::npos) << title;
 }
 
 TEST(ManualPageTest, FormatsWithoutWarnings) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/charset.h"
 #include "reliability/program_run.h"
 #include "support/temp_dir.h"
+#include "text/charset.h"
 
 namespace {
 
