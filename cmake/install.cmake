@@ -12,11 +12,11 @@ file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
 target_compile_definitions(ponirun_platform PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
 
-# Built hardened, as Debian builds its packages: checked string functions where the optimiser
-# can see sizes, and a read-only table of imports.
+# Built hardened, as Debian builds its packages: in the optimised builds checked string functions
+# where the sizes are known, and a read-only table of imports.
 get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
 foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
-  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endforeach()
 foreach(target ponirun ponirun_window)
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
