@@ -80,4 +80,5 @@ void BuildNamePairs(DialogueState& state) {
     }
   }
   state.LastNamePair = pairs - 1;
+  ++state.NamePairsGeneration;
 }
