@@ -2,9 +2,9 @@
 
 #include "console/line_input.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_state.h"
-#include "dialogue/say.h"
 #include "knowledge/knowledge_file.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "understanding/input_splitter.h"

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <string>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/seed_sentences.h"
+#include "record/dialogue_state.h"
 #include "text/run_stop.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 

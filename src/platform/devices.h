@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
+#include "console/device.h"
 
 enum class StreamEncoding { Utf8, Cp932 };
 

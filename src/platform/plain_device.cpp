@@ -7,8 +7,8 @@
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
-#include "platform/charset.h"
 #include "platform/devices.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "text/sjis_string.h"
 
 namespace {

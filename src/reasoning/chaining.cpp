@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/knowledge_index.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 

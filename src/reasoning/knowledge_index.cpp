@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {

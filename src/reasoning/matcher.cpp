@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/pass_search.h"
 #include "reasoning/wildcard.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {

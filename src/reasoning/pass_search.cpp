@@ -4,10 +4,10 @@
 #include <span>
 #include <utility>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/knowledge_index.h"
 #include "reasoning/sentence_set.h"
 #include "reasoning/slot_fits.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "support/knowledge_text.h"
 #include "text/literal.h"
 

@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
 #include "reasoning/chaining.h"
 #include "reasoning/knowledge_index.h"
 #include "reasoning/matcher.h"
 #include "reasoning/reference_search.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "understanding/duplicate_scan.h"
 

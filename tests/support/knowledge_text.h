@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 
 // Loads UTF-8 `text` (lines ending in "\r\n" as the test writes them) as the knowledge text.
