@@ -238,6 +238,7 @@ void ReloadText(DialogueState& state) {
   if (text_length > 0)
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
+  ++state.TextGeneration;
 }
 
 void CloseKnowledgeFile(DialogueState& state) {

@@ -35,6 +35,10 @@ struct DialogueState {
   int ReadPos = 0;                                 // sentence reader position, 0-based cell
   Table2<SjisString, 256, 2> NamePairs;            // interchangeable words: column 0 → column 1
   int LastNamePair = -1;                           // last row in use, −1 when empty
+  // Advanced by every write of the text (ReloadText) or of the pairs (BuildNamePairs), so that
+  // the index sees whether what it was read from is still what the state holds.
+  int TextGeneration = 0;
+  int NamePairsGeneration = 0;
 
   // Word slots
   WordSlots Words;                // scratch: the sentence reader's and the splitter's words
