@@ -35,7 +35,9 @@ void RegisterNewUser(DialogueState& state) {
   state.InputLine = ReadLine(state.Console, SjisString());
   SplitWords(state);
   state.UserName = state.Words[1];
-  Say(state, Sjis("そんじゃ、") + state.UserName + Sjis("、いきまひょか～"));
+  PrintIndent(state);
+  PrintPieces(state.Console, Sjis("そんじゃ、"), state.UserName, Sjis("、いきまひょか～"));
+  MakeLineEnd(state.Console);
   WriteUserName(state, state.UserName);
   StoreNameSentences(state);
 }
@@ -43,5 +45,7 @@ void RegisterNewUser(DialogueState& state) {
 void GreetReturningUser(DialogueState& state) {
   state.UserName = ReadUserName(state);
   Say(state, Sjis("まいどー！わたし　は　ぽにるん　でーす！"));
-  Say(state, Sjis("ほな、") + state.UserName + Sjis("、きょうも禅問答始めよか～"));
+  PrintIndent(state);
+  PrintPieces(state.Console, Sjis("ほな、"), state.UserName, Sjis("、きょうも禅問答始めよか～"));
+  MakeLineEnd(state.Console);
 }
