@@ -13,11 +13,15 @@ target_compile_definitions(ponirun_platform PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: in the optimised builds checked string functions
-# where the sizes are known, and a read-only table of imports.
-get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
-foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
-  target_compile_definitions(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
-endforeach()
+# where the sizes are known (not under the sanitizers, which check those calls their own way), and
+# a read-only table of imports.
+if(NOT PONIRUN_SANITIZE AND NOT PONIRUN_FUZZ)
+  get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
+  foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
+    target_compile_definitions(${target} PRIVATE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  endforeach()
+endif()
 foreach(target ponirun ponirun_window)
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
