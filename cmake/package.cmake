@@ -36,5 +36,6 @@ include(CPack)
 
 if(PONIRUN_TESTS)
   add_test(NAME DebianPackage.BuildsUnpacksAndTalks
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+            $<TARGET_FILE:ponirun>)
 endif()

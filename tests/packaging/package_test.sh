@@ -2,10 +2,11 @@
 # The Debian package of a build folder: made with cpack, its control fields, its files, the
 # program unpacked under a temporary root talking in plain mode from another folder exactly as
 # the built program does, its window module found inside that root, and lintian without errors.
-#   package_test.sh BUILD_DIR VERSION
+#   package_test.sh BUILD_DIR VERSION PROGRAM   (PROGRAM: the program as built)
 set -euo pipefail
 build=$1
 version=$2
+built=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/ponirun-package-XXXXXX")
 window=""
 cleanup() {
@@ -69,7 +70,7 @@ mkdir "$work/unpacked" "$work/built"
 dialogue=$'はなこ\nぽにるん　すき　にんじん　ですか？\nうさぎ　すき　りんご\nうん\nばいばい\n'
 (cd "$work/unpacked" && printf %s "$dialogue" | "$root/usr/bin/ponirun" --seed 3 >out 2>err) ||
   fail "the unpacked program ended with status $?: $(cat "$work/unpacked/err")"
-(cd "$work/built" && printf %s "$dialogue" | "$build/ponirun" --seed 3 >out 2>err) || fail "the built program"
+(cd "$work/built" && printf %s "$dialogue" | "$built" --seed 3 >out 2>err) || fail "the built program"
 cmp -s "$work/unpacked/out" "$work/built/out" ||
   fail "the unpacked program said otherwise: $(diff "$work/built/out" "$work/unpacked/out")"
 [ -s "$work/unpacked/err" ] && fail "the unpacked program wrote to stderr: $(cat "$work/unpacked/err")"
