@@ -47,4 +47,7 @@ class Device {
   virtual void Pace(Screen& screen, std::chrono::milliseconds pause) = 0;
   // Whether keys arrive one by one (the line editor runs) or as whole lines.
   virtual bool DeliversLines() const = 0;
+  // Whether NextKey has a key to give at once, as in the middle of a paste: the line editor
+  // takes the whole burst before it draws. A device that cannot tell says false.
+  virtual bool KeyWaiting() { return false; }
 };

@@ -302,6 +302,78 @@ TEST_F(TerminalFrontEndTest, TheLineHoldsAtMost255BytesAndOnlyCp932Characters) {
   EXPECT_TRUE(WaitForBells(bells + 1));
 }
 
+// What a paste may take at most: at terminal speed; the instrumented build is slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kMegabytePasteLimit = 20s;
+#else
+constexpr auto kMegabytePasteLimit = 2s;
+#endif
+
+TEST_F(TerminalFrontEndTest, AMegabytePasteIsTakenAtTerminalSpeedAndCutAt255Bytes) {
+  StartAtPrompt();
+  const int bells = SettledBells();
+  std::string pasted;
+  for (int i = 0; pasted.size() < 1024 * 1024; ++i) pasted += i % 7 == 0 ? "ぬ" : "a";
+  const std::string kept = pasted.substr(0, 263);  // 36 × ぬ and 219 × a: 255 bytes of CP932
+  const std::string before = Screen();
+  const auto start = std::chrono::steady_clock::now();
+  session_->Paste(pasted + "\n", dir_.File("paste"));
+  WaitForPromptAfter(before);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kMegabytePasteLimit);
+  const Rows rows = session_->Rows();
+  const int echo = TmuxSession::RowWith(rows, "＞ぬ");
+  ASSERT_GT(echo, 0) << Screen();
+  std::string typed = rows[echo - 1].From(9);
+  for (int r = echo; r < echo + 3; ++r) typed += rows[r].Text();
+  EXPECT_TRUE(StartsWith(typed, kept)) << Screen();
+  EXPECT_EQ(typed.find(kept + "a"), std::string::npos) << "more than 255 bytes were kept";
+  const int rang = SettledBells() - bells;
+  EXPECT_GE(rang, 1) << "the bytes past the limit beep";
+  EXPECT_LE(rang, 100) << "one bell for each burst of keys, not each key";
+}
+
+TEST_F(TerminalFrontEndTest, PastedKeysEditTheLineAsTypedKeysDo) {
+  struct Case {
+    std::string pasted;
+    std::string shown;  // the prompt's row from the prompt on
+  };
+  const Case cases[] = {
+      {"ab\x1bOD"
+       "c",
+       "＞acb"},  // Left, as the keypad sends it, amid the text
+      {std::string(100, 'x') + "\x1b[Hy", "＞y" + std::string(71, 'x')},  // past the first block
+      {"あいう\x7f", "＞あい"},                                           // DEL erases
+      {"x😀z", "＞xz"},  // no CP932 form: refused, the rest goes on
+      {"abc\x15"
+       "def",
+       "＞def"},  // Ctrl-U
+      {"a\x1b"
+       "bc",
+       "＞abc"},  // a lone escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    StartAtPrompt();
+    session_->Paste(c.pasted, dir_.File("paste"));
+    EXPECT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 7) == c.shown; }))
+        << Screen();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shown(session_->Rows()[10], 7), c.shown) << Screen();
+    session_.reset();
+  }
+}
+
+TEST_F(TerminalFrontEndTest, APasteOfSeveralLinesIsAnsweredLineByLine) {
+  StartAtPrompt();
+  session_->Paste("ぽにるん　は　鳥\nabc\n", dir_.File("paste"));
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    const int first = TmuxSession::RowWith(rows, "＞ぽにるん　は　鳥");
+    const int second = TmuxSession::RowWith(rows, "＞abc");
+    return first > 0 && second > first + 1 && rows.size() > static_cast<size_t>(second) &&
+           rows[second].At(7) != "";
+  })) << Screen();
+}
+
 TEST_F(TerminalFrontEndTest, ALongLineWrapsAndTheWindowScrollsBelowTheTitle) {
   StartAtPrompt();
   const Rows first = session_->Rows();
