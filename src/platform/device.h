@@ -2,12 +2,16 @@
 #pragma once
 
 #include <chrono>
+#include <iostream>
 #include <optional>
+#include <string>
 
 #include "console/screen.h"
 #include "text/sjis_string.h"
 
 using Deadline = std::chrono::steady_clock::time_point;
+
+inline void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
 
 // What a device delivers: single keys from a keyboard, or whole lines from a stream.
 struct Key {
@@ -50,4 +54,7 @@ class Device {
   // Whether NextKey has a key to give at once, as in the middle of a paste: the line editor
   // takes the whole burst before it draws. A device that cannot tell says false.
   virtual bool KeyWaiting() { return false; }
+  // A word about the run for stderr; a device that holds the terminal's screen says it once
+  // it has given the screen back.
+  virtual void Notice(const std::string& message) { SayOnStderr(message); }
 };

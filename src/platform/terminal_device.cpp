@@ -95,7 +95,7 @@ class TerminalDevice final : public Device {
     RemoveTerminalSignals();
     delscreen(terminal_);
     if (alternate_screen_) std::cout << FrameText(frame_) << std::flush;
-    for (const std::string& message : messages_) std::cerr << "ponirun: " << message << "\n";
+    for (const std::string& message : messages_) SayOnStderr(message);
   }
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -156,6 +156,8 @@ class TerminalDevice final : public Device {
   }
 
   bool DeliversLines() const override { return false; }
+
+  void Notice(const std::string& message) override { messages_.push_back(message); }
 
   bool KeyWaiting() override { return !pending_.empty() || !typed_.Empty() || BytesWaiting(); }
 

@@ -70,7 +70,7 @@ class TerminalFrontEndTest : public ::testing::Test {
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
         << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY << "' --file "
-        << file_ << " --seed 1 2> stderr.txt\n"
+        << file_ << " --seed 1" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -131,6 +131,7 @@ class TerminalFrontEndTest : public ::testing::Test {
 
   TempDir dir_;
   std::string file_ = "knowledge.dta";
+  bool stderr_to_terminal_ = false;
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -506,6 +507,27 @@ TEST_F(TerminalFrontEndTest, F12KeepsTheScreenAsAPictureAndSaysSoAfterTheRun) {
   const std::string name = said.substr(saved.size(), said.find('\n') - saved.size());
   EXPECT_EQ(name.size(), std::string("ponirun-YYYYMMDD-HHMMSS.png").size()) << name;
   EXPECT_EQ(ReadBytes(dir_.File(name)).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(TerminalFrontEndTest, TheOverCapacityWarningWaitsUntilTheScreenIsGivenBack) {
+  stderr_to_terminal_ = true;
+  StartAtPrompt();
+  const std::string usual = Screen();
+  session_.reset();
+
+  std::string file = KnowledgeFile();
+  while (file.size() < 88 + 10241 + 100) file += *Utf8ToCp932("ＡＢＣＤ") + "\r\n";
+  WriteBytes(dir_.File("knowledge.dta"), file);
+  StartAtPrompt();
+  EXPECT_EQ(Screen(), usual) << "nothing is written over the screen";
+  session_->Keys({"C-d"});
+  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+  const Rows rows = session_->Rows();
+  const int warning = TmuxSession::RowWith(rows, "ponirun: knowledge.dta: the text area is longer");
+  EXPECT_GT(warning, TmuxSession::RowWith(rows, "ＰＯＮＩＲＵＮ.EXE")) << Screen();
+  // It fills two rows of the terminal, once.
+  EXPECT_EQ(TmuxSession::RowWith(rows, "EXIT=0"), warning + 2) << Screen();
+  EXPECT_EQ(Count(Screen(), "text area"), 1u) << Screen();
 }
 
 }  // namespace
