@@ -38,6 +38,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)
 
 # The tests: the text floor's under node, the transcripts on the program for node, the page in
 # headless Chromium.
+if(NOT PONIRUN_TESTS)
+  return()
+endif()
 enable_testing()
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

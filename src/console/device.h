@@ -2,12 +2,16 @@
 #pragma once
 
 #include <chrono>
+#include <iostream>
 #include <optional>
+#include <string>
 
 #include "console/screen.h"
 #include "text/sjis_string.h"
 
 using Deadline = std::chrono::steady_clock::time_point;
+
+inline void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
 
 // What a device delivers: single keys from a keyboard, or whole lines from a stream.
 struct Key {
@@ -47,4 +51,10 @@ class Device {
   virtual void Pace(Screen& screen, std::chrono::milliseconds pause) = 0;
   // Whether keys arrive one by one (the line editor runs) or as whole lines.
   virtual bool DeliversLines() const = 0;
+  // Whether NextKey has a key to give at once, as in the middle of a paste: the line editor
+  // takes the whole burst before it draws. A device that cannot tell says false.
+  virtual bool KeyWaiting() { return false; }
+  // A word about the run for stderr; a device that holds the terminal's screen says it once
+  // it has given the screen back.
+  virtual void Notice(const std::string& message) { SayOnStderr(message); }
 };

@@ -56,13 +56,15 @@ void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int 
 void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, RgbImage& image) {
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns;) {
-      const unsigned char byte = screen.At(row, column).byte;
+      const Cell& first = screen.At(row, column);
+      const unsigned char byte = first.byte;
       int cells = 1;
       const Glyph* glyph = &kEmptyGlyph;
       if (IsLeadByte(byte)) {
-        // A lead byte without its second byte beside it is a lone lead byte: a box.
+        // A lead byte that ended its text or has no second byte beside it stands alone: a box.
         glyph = nullptr;
-        if (column < Screen::kColumns && IsTrailByte(screen.At(row, column + 1).byte)) {
+        if (!first.lone_lead && column < Screen::kColumns &&
+            IsTrailByte(screen.At(row, column + 1).byte)) {
           cells = 2;
           const char pair[2] = {static_cast<char>(byte),
                                 static_cast<char>(screen.At(row, column + 1).byte)};

@@ -127,6 +127,7 @@ TEST_F(ChainingTest, NamePairsDoNotWiden) {
   state_->NamePairs(0, 0) = S("あなた");
   state_->NamePairs(0, 1) = S("のんたん");
   state_->LastNamePair = 0;
+  ++state_->NamePairsGeneration;
   Seed("あなた", 2);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "あなた"}));

@@ -11,4 +11,5 @@ inline void LoadKnowledgeText(DialogueState& state, std::string_view utf8) {
   const SjisString bytes = Sjis(utf8);
   for (int i = 0; i < ByteLength(bytes); ++i) state.TextBuffer[i] = bytes.At(i + 1);
   state.TextLength = ByteLength(bytes);
+  ++state.TextGeneration;
 }
