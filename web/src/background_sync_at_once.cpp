@@ -7,7 +7,7 @@
 
 #include "record/background_sync.h"
 
-BackgroundSync::~BackgroundSync() { Wait(); }
+BackgroundSync::~BackgroundSync() { (void)Wait(); }
 
 void BackgroundSync::Due(int fd) {
   due_fd_ = fd;

@@ -76,7 +76,9 @@ bool UploadAccepted() {
 
 // The descriptors of a run that ended in its midst.
 void CloseFile(KnowledgeFile& file) {
-  file.sync.Wait();
+  if (const int error = file.sync.Wait()) {
+    Notice(std::string("保存できませんでした: ") + std::strerror(error));
+  }
   if (file.append_fd >= 0) close(file.append_fd);
   if (file.fd >= 0) close(file.fd);
   file.fd = file.append_fd = -1;
