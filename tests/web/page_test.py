@@ -6,19 +6,16 @@ an upload, a second tab and a browser that keeps nothing.
 page_test.py SITE_DIR NATIVE_PROGRAM CASES_DIR [unittest options]
 """
 import base64
-import functools
-import http.server
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
-from selenium import webdriver
+from browser import open_browser, serve_site
 from selenium.common.exceptions import NoAlertPresentException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -26,19 +23,6 @@ from selenium.webdriver.common.keys import Keys
 SITE, NATIVE, CASES = sys.argv[1:4]
 WAIT_S = 20
 WINDOW_ROWS = range(6, 22)  # rows 7 to 22 of the screen, 0-based
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def serve_site():
-    """The site on 127.0.0.1 on a free port, for the whole run."""
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=SITE))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def read_case(name):
@@ -94,8 +78,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = serve_site()
-        cls.base = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.server, cls.base = serve_site(SITE)
 
     @classmethod
     def tearDownClass(cls):
@@ -109,25 +92,13 @@ class PageTest(unittest.TestCase):
 
     def tearDown(self):
         self.browser.quit()
-        shutil.rmtree(self.work)
+        if os.environ.get("PONIRUN_KEEP_PAGE_TEST"):
+            print("kept in", self.work)
+        else:
+            shutil.rmtree(self.work)
 
     def open_browser(self, script_before_load=None):
-        options = webdriver.ChromeOptions()
-        for argument in ["--headless=new", "--disable-gpu", "--window-size=1400,1000"]:
-            options.add_argument(argument)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.add_experimental_option("prefs", {
-            "download.default_directory": self.downloads,
-            "download.prompt_for_download": False,
-        })
-        browser = webdriver.Chrome(options=options)
-        browser.execute_cdp_cmd("Page.setDownloadBehavior",
-                                {"behavior": "allow", "downloadPath": self.downloads})
-        if script_before_load:
-            browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                    {"source": script_before_load})
-        return browser
+        return open_browser(self.downloads, script_before_load)
 
     # Reading the page.
 
@@ -303,14 +274,20 @@ class PageTest(unittest.TestCase):
               if (performance.now() - start < 1500) setTimeout(take, 20); else done([...frames]);
             };
             take();""")
-        self.assertIn(native, [base64.b64decode(frame) for frame in frames])
+        shown = [base64.b64decode(frame) for frame in frames]
+        for n, frame in enumerate(shown):
+            with open(os.path.join(self.work, "frame-%d.rgb" % n), "wb") as f:
+                f.write(frame)
+        self.assertTrue(native in shown, "none of the %d frames of the farewell's pause is the "
+                        "native screenshot" % len(shown))
         shots = []
         self.wait_until(lambda: shots.extend(
             n for n in os.listdir(self.downloads) if n.endswith(".png")) or shots,
             "the screenshot")
         time.sleep(0.2)
         self.assertRegex(shots[0], r"^ponirun-\d{8}-\d{6}\.png$")
-        self.assertEqual(png_pixels(os.path.join(self.downloads, shots[0])), native)
+        self.assertTrue(png_pixels(os.path.join(self.downloads, shots[0])) == native,
+                        "the screenshot differs from the native one")
 
     def test_a_short_upload_is_refused_and_the_knowledge_kept(self):
         case = read_case("truth_question_trace")

@@ -124,14 +124,8 @@ const ponirunPage = (() => {
   }
 
   return {
-    draw(rgb) {
-      const rgba = picture.data;
-      for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
-        rgba[j] = rgb[i];
-        rgba[j + 1] = rgb[i + 1];
-        rgba[j + 2] = rgb[i + 2];
-        rgba[j + 3] = 255;
-      }
+    draw(rgba) {
+      picture.data.set(rgba);
       context.putImageData(picture, 0, 0);
     },
     text(text) { $('screen-text').textContent = text; },

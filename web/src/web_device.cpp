@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture/font.h"
 #include "picture/live_picture.h"
@@ -42,8 +43,9 @@ enum PageEvent {
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
 
 // The page's side; `ponirunPage` is its script's object.
-EM_JS(void, PageDraw, (const uint8_t* rgb),
-      { ponirunPage.draw(HEAPU8.subarray(rgb, rgb + 768000)); });
+// The picture as RGBA, 640 × 400 × 4 bytes, as the canvas takes it.
+EM_JS(void, PageDraw, (const uint8_t* rgba),
+      { ponirunPage.draw(HEAPU8.subarray(rgba, rgba + 1024000)); });
 EM_JS(void, PageText, (const char* utf8), { ponirunPage.text(UTF8ToString(utf8)); });
 EM_JS(void, PageBell, (), { ponirunPage.bell(); });
 EM_JS(void, PageDropKeys, (), { ponirunPage.dropKeys(); });
@@ -127,9 +129,12 @@ struct WebDevice::Impl {
   std::deque<Key> keys;              // keys from the page, not yet delivered
   std::deque<PageRequest> requests;  // requests that came between runs
   bool in_run = true;                // false while AwaitRequest waits
-  RgbImage shown;                    // the picture last drawn
+  // The browser shows the canvas only once the program waits: the screen is drawn then, and
+  // only when it differs from the one drawn last.
+  Screen drawn_screen;
+  BlinkPhase drawn_phase = BlinkPhase::Shown;
   bool drawn = false;
-  std::string text;  // the text last mirrored
+  std::vector<uint8_t> rgba = std::vector<uint8_t>(RgbImage::kWidth * RgbImage::kHeight * 4);
 
   void TakeEvents(const Screen& screen) {
     char text_buffer[1024];
@@ -161,18 +166,33 @@ struct WebDevice::Impl {
     }
   }
 
+  static bool LooksTheSame(const Screen& a, const Screen& b) {
+    return a.cells == b.cells && a.pixels == b.pixels && a.palette == b.palette &&
+           a.caret_visible == b.caret_visible && a.caret_row == b.caret_row &&
+           a.caret_column == b.caret_column;
+  }
+
   void Redraw(const Screen& screen) {
-    RgbImage image = LivePicture(screen, SystemFont(), blink.PhaseAt(Clock::now()), {});
-    if (!drawn || image.bytes != shown.bytes) {
-      shown = std::move(image);
-      drawn = true;
-      PageDraw(shown.bytes.data());
+    const BlinkPhase phase = blink.PhaseAt(Clock::now());
+    if (drawn && phase == drawn_phase && LooksTheSame(screen, drawn_screen)) return;
+    const bool text_changed = !drawn || screen.cells != drawn_screen.cells;
+    drawn_screen.cells = screen.cells;
+    drawn_screen.pixels = screen.pixels;
+    drawn_screen.palette = screen.palette;
+    drawn_screen.caret_visible = screen.caret_visible;
+    drawn_screen.caret_row = screen.caret_row;
+    drawn_screen.caret_column = screen.caret_column;
+    drawn_phase = phase;
+    drawn = true;
+    const RgbImage picture = LivePicture(screen, SystemFont(), phase, {});
+    for (size_t from = 0, to = 0; from < picture.bytes.size(); from += 3, to += 4) {
+      rgba[to] = picture.bytes[from];
+      rgba[to + 1] = picture.bytes[from + 1];
+      rgba[to + 2] = picture.bytes[from + 2];
+      rgba[to + 3] = 255;
     }
-    std::string now = ScreenText(screen);
-    if (now != text) {
-      text = std::move(now);
-      PageText(text.c_str());
-    }
+    PageDraw(rgba.data());
+    if (text_changed) PageText(ScreenText(screen).c_str());
   }
 
   // Takes events until a key is waiting (when `until_key`), a request waits (between runs) or
@@ -180,11 +200,11 @@ struct WebDevice::Impl {
   void Wait(const Screen& screen, std::optional<Deadline> until, bool until_key) {
     for (;;) {
       TakeEvents(screen);
-      Redraw(screen);
       if (until_key && !keys.empty()) return;
       if (!in_run && !requests.empty()) return;
+      if (until && Clock::now() >= *until) return;
+      Redraw(screen);
       const auto now = Clock::now();
-      if (until && now >= *until) return;
       auto wake = blink.NextPhaseChange(now);
       if (until) wake = std::min(wake, *until);
       const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
@@ -199,10 +219,7 @@ WebDevice::WebDevice(std::function<bool(PageRequest)> ends_run) : impl_(std::mak
 
 WebDevice::~WebDevice() = default;
 
-void WebDevice::Show(Screen& screen) {
-  impl_->TakeEvents(screen);
-  impl_->Redraw(screen);
-}
+void WebDevice::Show(Screen& screen) { impl_->TakeEvents(screen); }
 
 Key WebDevice::NextKey(Screen& screen) {
   impl_->Wait(screen, std::nullopt, true);
