@@ -5,12 +5,15 @@
 #include "record/say.h"
 #include "text/literal.h"
 
+bool StoreLines(DialogueState& state, const SjisString& lines) {
+  static const SjisString full = Sjis("わたし　もう　これいじょう　おぼえられない～");
+  if (AppendText(state, lines)) return true;
+  Say(state, full);
+  return false;
+}
+
 void StoreAndSay(DialogueState& state, const SjisString& line, const SjisString& thanks) {
-  static const SjisString kFull = Sjis("わたし　もう　これいじょう　おぼえられない～");
-  if (!AppendText(state, line)) {
-    Say(state, kFull);
-    return;
-  }
+  if (!StoreLines(state, line)) return;
   ReloadText(state);
   Say(state, thanks);
 }

@@ -5,6 +5,8 @@
 
 struct DialogueState;
 
-// Appends the CR LF line and reloads the text, then says the thanks; a sentence that does not
-// fit the text area is not stored and the persona says that it cannot learn more.
+// Appends the CR LF lines; when they do not fit the text area nothing is stored and the persona
+// says that it cannot learn more. Whether they were stored.
+bool StoreLines(DialogueState& state, const SjisString& lines);
+// Stores the CR LF line and reloads the text, then says the thanks.
 void StoreAndSay(DialogueState& state, const SjisString& line, const SjisString& thanks);

@@ -6,4 +6,4 @@
 #include "picture/renderer.h"
 
 // 8-bit RGB, no transparency; false with a message in `error` when the file cannot be written.
-bool WritePng(const RgbImage& image, const std::string& path, std::string& error);
+[[nodiscard]] bool WritePng(const RgbImage& image, const std::string& path, std::string& error);

@@ -6,6 +6,6 @@
 #include "console/console.h"
 
 // Renders the screen (blinking text in its visible phase) and writes it as a PNG; false on failure.
-bool SaveScreenshot(const Screen& screen, const std::string& path);
+[[nodiscard]] bool SaveScreenshot(const Screen& screen, const std::string& path);
 // Writes console.screenshot_path when one was asked for (right before the farewell clears).
 void SaveRequestedScreenshot(Console& console);

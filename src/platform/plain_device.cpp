@@ -1,13 +1,12 @@
 // The plain device: whole lines from a stream, the flow of the dialogue to a stream. Pauses
 // do not wait and the bell is silent, so a run over files is quick and repeatable.
-#include <algorithm>
-#include <istream>
 #include <ostream>
 #include <string>
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
 #include "platform/devices.h"
+#include "platform/stream_line.h"
 #include "text/charset.h"
 
 namespace {
@@ -78,16 +77,6 @@ std::string StreamText(std::string_view flow, StreamEncoding encoding) {
   return out;
 }
 
-// The longest run of whole characters from the start of `line` within the line limit.
-std::string CutToLimit(const std::string& line) {
-  size_t kept = 0;
-  for (const std::string_view character : SplitCharacters(line)) {
-    if (kept + character.size() > kMaxLineBytes) break;
-    kept += character.size();
-  }
-  return line.substr(0, kept);
-}
-
 class PlainDevice : public Device {
  public:
   PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding)
@@ -102,20 +91,16 @@ class PlainDevice : public Device {
 
   Key NextKey(Screen& screen) override {
     Show(screen);
-    std::string line;
-    if (!std::getline(in_, line)) return Key{Key::Kind::EndOfInput, {}};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A keyboard types no control characters; a CR inside a learned line would end it early.
-    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
-    });
-    if (control) return Refuse(screen, line);
-    if (encoding_ == StreamEncoding::Utf8) {
-      auto converted = Utf8ToCp932(line);
-      if (!converted) return Refuse(screen, line);
-      line = std::move(*converted);
+    StreamLine line = ReadStreamLine(in_, encoding_);
+    switch (line.kind) {
+      case StreamLine::Kind::Line:
+        return Key{Key::Kind::Line, SjisString(std::move(line.text))};
+      case StreamLine::Kind::Refused:
+        return Refuse(screen, line.read);
+      case StreamLine::Kind::Ended:
+        break;
     }
-    return Key{Key::Kind::Line, SjisString(CutToLimit(line))};
+    return Key{Key::Kind::EndOfInput, {}};
   }
 
   bool WaitForKey(Screen&, Deadline) override { return false; }

@@ -211,7 +211,6 @@ void ExplainOtherStatement(DialogueState& state) {
 
 void AnswerReasonQuestion(DialogueState& state) {
   static const SjisString keen = Sjis("あなた　すき　理由聞く　ですね～！！");
-  static const SjisString thinking = Sjis("【思考中‥‥】");
   static const SjisString question =
       Sjis("わたし　しらない　それ　でしたー。それ　は　ほんと　ですかー？");
   static const SjisString thanks = Sjis("へぇー、そんじゃあ、おぼえときますよ～");
@@ -220,7 +219,7 @@ void AnswerReasonQuestion(DialogueState& state) {
   const double r = RandomFraction(state.Random);
   if (state.PrevSentenceType == ReasonQuestion && r < 0.4) {
     Say(state, keen);
-    ShowStatusMark(state, thinking);
+    ShowStatusMark(state, ThinkingMark());
   }
   SetKeySlots(state, ChainSlotKey(), state.InputWords[3], ChainSlotKey());
   CollectChainMatches(state);
@@ -263,11 +262,10 @@ void ComposeAnswer(DialogueState& state) {
 void ConfirmAndLearn(DialogueState& state, const SjisString& question, const SjisString& w1,
                      const SjisString& w2, const SjisString& w3, const SjisString& thanks,
                      const SjisString& refusal) {
-  static const SjisString prompt = Sjis("＞");
   static const SjisString yes_words[] = {Sjis("うん"), Sjis("はい"), Sjis("ええ")};
   Say(state, question);
   PrintIndent(state);
-  state.InputLine = LeftPart(ReadLine(state.Console, prompt), 4);
+  state.InputLine = LeftPart(ReadLine(state.Console, Prompt()), 4);
   for (const SjisString& yes : yes_words) {
     if (state.InputLine == yes) {
       state.InputLine = w1 + WordSeparator() + w2 + WordSeparator() + w3 + LineEnd();

@@ -156,6 +156,7 @@ class NameLookup {
 
 // The variants of the words from `first_word` on, merged into the sorted ones of the others.
 void ListNameVariants(KnowledgeIndex& index, size_t first_word) {
+  assert(index.name_pairs.size() <= 256);  // a variant keeps its pair's row in eight bits
   if (index.name_pairs.empty()) return;
   const NameLookup lookup(index);
   HashPowers power;
@@ -282,6 +283,8 @@ void ListsByKey::Cover(int keys) {
 }
 
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
+  assert(state.TextLength >= 0 && state.TextLength <= kTextCapacity);
+  assert(state.LastNamePair >= -1 && state.LastNamePair < decltype(state.NamePairs)::kRows);
   if (state.Index && state.Index->text_generation == state.TextGeneration &&
       state.Index->name_pairs_generation == state.NamePairsGeneration) {
     assert(BuiltFrom(*state.Index, state));  // a write that did not advance a generation
@@ -305,6 +308,7 @@ void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
 }
 
 void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence) {
+  assert(sentence >= 0 && sentence < index.sentence_count);
   const SentenceSpans spans =
       SplitSentenceAt(state, index.sentence_starts[static_cast<size_t>(sentence)]);
   for (size_t k = 1; k <= 5; ++k) state.Words[static_cast<int>(k)] = SjisString(spans.words[k]);

@@ -1,6 +1,7 @@
 #include "reasoning/pass_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <utility>
 
@@ -112,6 +113,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
                     const std::vector<char>& verb_fits, const SlotPatterns& predicates) {
   if (state.MatchCount >= kMatchRows) return;
   const int sentences = index.sentence_count;
+  assert(verb_fits.size() == static_cast<size_t>(sentences));
   std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
   for (const int s : subjects.fitting.items) fits_a_subject[static_cast<size_t>(s)] = 1;
 
@@ -167,6 +169,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
 
 void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
                   const SjisString& verb, const std::vector<const SjisString*>& predicates) {
+  assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
   state.MatchFlag = 0;
   state.ReadPos = 0;
   if (state.TextLength <= 0) return;

@@ -1,6 +1,7 @@
 #include "reasoning/slot_fits.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string_view>
 
 #include "reasoning/name_replacement.h"
@@ -9,6 +10,7 @@
 
 void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
                             uint64_t hash, const SjisString& query, std::vector<int>& sentences) {
+  assert(slot >= 1 && slot <= 3);
   if (pattern.Empty()) {
     for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
     return;

@@ -25,7 +25,9 @@ int FlushNow(int fd) { return fdatasync(fd) == 0 ? 0 : errno; }
 
 }  // namespace
 
-BackgroundSync::~BackgroundSync() { Wait(); }
+// A run that ends well has waited and reported in CloseKnowledgeFile; here no one is left to
+// hear of a failure.
+BackgroundSync::~BackgroundSync() { (void)Wait(); }
 
 void BackgroundSync::Due(int fd) {
   due_ = true;

@@ -23,10 +23,10 @@ class BackgroundSync {
   void Due(int fd);
   // Starts the due flush, if any: 0, or the errno of the flush done at once when the system
   // cannot take the request.
-  int StartDue();
+  [[nodiscard]] int StartDue();
   // Waits until the flushes noted have been done, doing a due one at once: 0 when they
   // succeeded or none was noted, else the errno.
-  int Wait();
+  [[nodiscard]] int Wait();
 
  private:
   int FinishStarted();

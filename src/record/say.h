@@ -12,6 +12,6 @@ void PrintIndent(DialogueState& state);
 // The Indent, the text and a line end.
 void Say(DialogueState& state, const SjisString& text);
 // Entry ⌊r × 10⌋ of a ten-entry reply list, r a fresh draw.
-SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list);
+[[nodiscard]] SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list);
 // A random entry of Endings, then the line end.
 void CloseWithEnding(DialogueState& state);

@@ -5,7 +5,10 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "console/text_plane.h"
 #include "picture/font.h"
 #include "picture/png_file.h"
 #include "picture/png_writer.h"
@@ -166,6 +169,34 @@ TEST(Renderer, CharactersWithoutAGlyphShowAsBoxes) {
   // Without a font even "A" is a box, and the same box as a lone lead byte's.
   const RgbImage boxes = RenderScreen(s, no_font, BlinkPhase::Shown);
   EXPECT_EQ(inked(boxes, 5, 1, 1), inked(boxes, 3, 80, 1));
+}
+
+TEST(Renderer, ALeadByteThatEndsAPrintedTextStandsAlone) {
+  // Screens of printed texts, each from column 1 of row 1 (a cursor move starts the next).
+  const auto printed = [](std::vector<std::pair<int, std::string>> texts) {
+    Console console;
+    for (const auto& [column, text] : texts) {
+      MoveCursor(console, 1, column);
+      PrintText(console, SjisString(text));
+    }
+    return RenderScreen(console.model, SystemFont(), BlinkPhase::Shown);
+  };
+  const auto same_cells = [](const RgbImage& a, const RgbImage& b, int first, int last) {
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 8 * (first - 1); x < 8 * last; ++x) {
+        if (!(a.At(x, y) == b.At(x, y))) return false;
+      }
+    }
+    return true;
+  };
+  // X and 0x81 as one text, then 、 (0x81 0x41) as the next.
+  const RgbImage pieces = printed({{1, "X\x81"}, {3, "\x81\x41"}});
+  EXPECT_TRUE(same_cells(pieces, printed({{1, "X\x81"}}), 1, 2));     // the lead byte's box
+  EXPECT_TRUE(same_cells(pieces, printed({{3, "\x81\x41"}}), 3, 4));  // 、 as it is alone
+  // Inside one text the same bytes are X, ＝ and A.
+  const RgbImage one_text = printed({{1, "X\x81\x81\x41"}});
+  EXPECT_TRUE(same_cells(one_text, printed({{2, "\x81\x81"}}), 2, 3));
+  EXPECT_FALSE(same_cells(pieces, one_text, 2, 4));
 }
 
 TEST(Renderer, CompositionIsDrawnAtTheCellWithALineUnder) {

@@ -37,6 +37,7 @@ struct Ended {
   bool timed_out = false;  // killed after the time limit
   std::string out;         // all of stdout
   std::string err;         // all of stderr
+  long peak_rss_kb = 0;    // the most memory it held at once
 };
 
 // The exit status of a child that could not give up root's powers.
@@ -145,8 +146,10 @@ class Program {
       }
     }
     int wait_status = 0;
-    waitpid(pid_, &wait_status, 0);
+    rusage usage{};
+    wait4(pid_, &wait_status, 0, &usage);
     reaped_ = true;
+    ended.peak_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(wait_status)) ended.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) ended.signal = WTERMSIG(wait_status);
     while (Read(std::chrono::milliseconds(0))) {
