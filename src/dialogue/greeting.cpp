@@ -33,9 +33,10 @@ void RegisterNewUser(DialogueState& state) {
   state.InputLine = ReadLine(state.Console, SjisString());
   SplitWords(state);
   state.UserName = state.Words[1];
-  Say(state, Sjis("そんじゃ、") + state.UserName + Sjis("、いきまひょか～"));
+  // Said once the name is on the device.
   WriteUserName(state, state.UserName);
   StoreNameSentences(state);
+  Say(state, Sjis("そんじゃ、") + state.UserName + Sjis("、いきまひょか～"));
 }
 
 void GreetReturningUser(DialogueState& state) {

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "knowledge/background_sync.h"
 #include "text/sjis_string.h"
 
 struct DialogueState;
@@ -13,31 +12,33 @@ struct KnowledgeFile {
   std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
   int fd = -1;                       // read and write by byte position (header, reloads)
   int append_fd = -1;                // O_APPEND: every append lands at the true end
-  BackgroundSync sync;               // the flush of the file as the last write left it
-  const char* unsynced_by = "";      // that write: "OpenKnowledgeFile" or "AppendText"
-  long unsynced_from = 0;            // the file's length before it
-  long unsynced_to = 0;              // and after it
+  long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
+
+  KnowledgeFile() = default;
+  KnowledgeFile(const KnowledgeFile&) = delete;
+  KnowledgeFile& operator=(const KnowledgeFile&) = delete;
+  ~KnowledgeFile();  // closes what is still open
 };
 
 constexpr int kHeaderBytes = 88;
 constexpr int kTextCapacity = 10241;  // cells of TextBuffer
 constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (bytes 22–88)
 
-// Whether the file can serve as a knowledge file; the reason when not (checked before start-up).
-std::string CheckKnowledgeFile(const std::string& path);
-// Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
-// From here on, the flush of the last write starts whenever the console waits for a line.
+// Opens the file at `file.path` (a missing one is created empty) and decides on the opened
+// descriptors whether it can serve as a knowledge file: a regular file, after symbolic links,
+// empty or at least as long as the header. Empty when it can, and the descriptors stay open
+// for OpenKnowledgeFile; else the reason, with nothing written and nothing left open.
+std::string CheckKnowledgeFile(KnowledgeFile& file);
+// Makes an empty file a fresh one; checks and opens the file first when that has not been done.
+// Stops the run when it cannot.
 void OpenKnowledgeFile(DialogueState& state);
 bool IsNewUser(DialogueState& state);
 SjisString ReadUserName(DialogueState& state);
 void WriteUserName(DialogueState& state, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
-// The lines are in the file on return; their flush to the device starts at the next prompt.
+// On return the lines are on the device: a reply may say they are kept. A file shorter than
+// the run has known it is not written to, and a write or flush that fails is taken back; both
+// stop the run.
 bool AppendText(DialogueState& state, const SjisString& lines);
-// Waits until the last write has reached the device; when it could not, takes the appended
-// lines back (unless another run has appended behind them) and stops the run with the
-// system's message.
-void AwaitAppendSync(DialogueState& state);
 void ReloadText(DialogueState& state);
-// Waits for the last append's flush, then closes.
 void CloseKnowledgeFile(DialogueState& state);

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
@@ -26,10 +27,17 @@ std::string CutToLimit(const std::string& line) {
 
 class PlainDevice : public Device {
  public:
-  PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding)
-      : in_(in), out_(out), encoding_(encoding) {}
+  PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding, std::ostream& err)
+      : in_(in), out_(out), err_(err), encoding_(encoding) {}
 
   void Show(Screen& screen) override {
+    for (size_t start = 0, end; (end = screen.notices.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      err_ << "ponirun: "
+           << Cp932ToUtf8(std::string_view(screen.notices).substr(start, end - start)) << "\n"
+           << std::flush;
+    }
+    screen.notices.clear();
     if (screen.flow.empty()) return;
     out_ << (encoding_ == StreamEncoding::Utf8 ? Cp932ToUtf8(screen.flow) : screen.flow);
     out_.flush();
@@ -55,6 +63,10 @@ class PlainDevice : public Device {
   }
 
   bool WaitForKey(Screen&, Deadline) override { return false; }
+  bool WaitForEnd(Screen&, Deadline deadline) override {
+    std::this_thread::sleep_until(deadline);
+    return false;
+  }
   void DiscardPendingKeys() override {}
   void Bell() override {}
   void Pace(Screen&, std::chrono::milliseconds) override {}
@@ -69,12 +81,13 @@ class PlainDevice : public Device {
 
   std::istream& in_;
   std::ostream& out_;
+  std::ostream& err_;
   StreamEncoding encoding_;
 };
 
 }  // namespace
 
 std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out,
-                                        StreamEncoding encoding) {
-  return std::make_unique<PlainDevice>(in, out, encoding);
+                                        StreamEncoding encoding, std::ostream& err) {
+  return std::make_unique<PlainDevice>(in, out, encoding, err);
 }

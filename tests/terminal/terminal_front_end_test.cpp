@@ -69,8 +69,9 @@ class TerminalFrontEndTest : public ::testing::Test {
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY << "' --file "
-        << file_ << " --seed 1 2> stderr.txt\n"
+        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
+        << " LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '" << PONIRUN_BINARY << "' --file " << file_
+        << " --seed 1) 2> stderr.txt\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -131,6 +132,7 @@ class TerminalFrontEndTest : public ::testing::Test {
 
   TempDir dir_;
   std::string file_ = "knowledge.dta";
+  bool no_room_ = false;  // the program may write no byte to a file (ulimit -f 0)
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -389,7 +391,10 @@ TEST_F(TerminalFrontEndTest, TheFarewellPausesForASecondOrUntilAKey) {
 }
 
 TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
-  file_ = "/dev/full";  // opening the knowledge file fails: no room to write its header
+  // Opening the knowledge file fails: no room to write the header of the empty file.
+  file_ = "empty.dta";
+  WriteBytes(dir_.File(file_), "");
+  no_room_ = true;
   Start();
   ASSERT_TRUE(session_->WaitForText("何かキーを押してください")) << Screen();
   std::this_thread::sleep_for(300ms);
