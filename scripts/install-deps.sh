@@ -7,6 +7,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev unifont
   tmux ncurses-term xvfb x11-apps xdotool imagemagick
   clang libclang-rt-14-dev
+  strace
 )
 missing=()
 for p in "${packages[@]}"; do

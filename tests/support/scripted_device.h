@@ -30,6 +30,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,13 +102,17 @@ class ScriptedDevice : public Device {
     waits.push_back(deadline);
     return delivery_ == Delivery::Keys && !script_.empty();
   }
-  // A key device ends the wait when the script's next key is the end of input, and takes it.
+  // A key device ends the wait when the script's next key is the end of input, and takes it;
+  // else the deadline passes.
   bool WaitForEnd(Screen&, Deadline deadline) override {
     end_waits.push_back(deadline);
-    const bool end = delivery_ == Delivery::Keys && !script_.empty() &&
-                     script_.front().kind == Key::Kind::EndOfInput;
-    if (end) script_.pop_front();
-    return end;
+    if (delivery_ == Delivery::Keys && !script_.empty() &&
+        script_.front().kind == Key::Kind::EndOfInput) {
+      script_.pop_front();
+      return true;
+    }
+    std::this_thread::sleep_until(deadline);
+    return false;
   }
   void DiscardPendingKeys() override { ++discards; }
   void Bell() override { ++bells; }
