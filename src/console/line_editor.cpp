@@ -9,9 +9,9 @@
 
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
+#include "console/device.h"
 #include "console/flow.h"
 #include "console/text_plane.h"
-#include "platform/device.h"
 #include "text/run_stop.h"
 
 namespace {
@@ -131,9 +131,12 @@ class LineEditor {
         case Key::Kind::Line:
         case Key::Kind::RefusedLine:
         case Key::Kind::Other:
-          continue;
+          if (drawn_) continue;
+          break;
       }
-      Redraw();
+      // A burst of keys (a paste) is drawn once, when it has all been taken.
+      drawn_ = !console_.device->KeyWaiting();
+      if (drawn_) Redraw();
     }
   }
 
@@ -188,6 +191,7 @@ class LineEditor {
 
   // The cursor goes behind the echo, as if the line had been printed, then one line end.
   SjisString Finish() {
+    if (!drawn_) Redraw();
     std::string line;
     for (const std::string& character : characters_) {
       line += character;
@@ -214,6 +218,7 @@ class LineEditor {
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
+  bool drawn_ = true;  // the screen shows the line as it is
   EchoLayout layout_;
   std::set<EchoCell> covered_;  // cells the echo fills now
 };

@@ -7,8 +7,8 @@
 
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
-#include "platform/charset.h"
-#include "platform/device.h"
+#include "console/device.h"
+#include "text/charset.h"
 #include "text/run_stop.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <string>
 
+#include "console/notice.h"
 #include "console/outside_wait.h"
-#include "dialogue/dialogue_state.h"
 #include "knowledge/seed_sentences.h"
+#include "record/dialogue_state.h"
 #include "text/run_stop.h"
 
 namespace {
@@ -199,11 +199,6 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 
 }  // namespace
 
-KnowledgeFile::~KnowledgeFile() {
-  if (append_fd >= 0) close(append_fd);
-  if (fd >= 0) close(fd);
-}
-
 std::string CheckKnowledgeFile(KnowledgeFile& file) {
   file.fd = OpenWithoutBlocking(file.path, O_RDWR | O_CREAT);
   if (file.fd < 0) return OpenFailure(file.path);
@@ -299,12 +294,14 @@ void ReloadText(DialogueState& state) {
     const size_t last_line_end = std::string_view(text).rfind("\r\n");
     text_length =
         last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
-    std::cerr << "ponirun: " << state.File.path << ": the text area is longer than "
-              << kTextCapacity << " bytes; only its first " << text_length << " bytes are used\n";
+    Notice(state.Console, state.File.path + ": the text area is longer than " +
+                              std::to_string(kTextCapacity) + " bytes; only its first " +
+                              std::to_string(text_length) + " bytes are used");
   }
   if (text_length > 0)
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
+  ++state.TextGeneration;
 }
 
 void CloseKnowledgeFile(DialogueState& state) {

@@ -1,65 +1,112 @@
 // The plain device: whole lines from a stream, the flow of the dialogue to a stream. Pauses
 // do not wait and the bell is silent, so a run over files is quick and repeatable.
-#include <algorithm>
-#include <istream>
 #include <ostream>
 #include <string>
 #include <thread>
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
-#include "platform/charset.h"
 #include "platform/devices.h"
+#include "platform/stream_line.h"
+#include "text/charset.h"
 
 namespace {
 
 constexpr size_t kMaxLineBytes = 255;
 
-// The longest run of whole characters from the start of `line` within the line limit.
-std::string CutToLimit(const std::string& line) {
-  size_t kept = 0;
-  for (const std::string_view character : SplitCharacters(line)) {
-    if (kept + character.size() > kMaxLineBytes) break;
-    kept += character.size();
+// Bytes that would steer the terminal that shows the stream: the C0 controls but the line end,
+// and DEL.
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\n') || b == 0x7F;
+}
+
+// A control byte as the stream shows it: its control picture (U+2400 + byte, U+2421 for DEL),
+// or in CP932, which has no such signs, caret notation (^[ for ESC, ^? for DEL).
+void AppendStandIn(std::string& out, char c, StreamEncoding encoding) {
+  const auto b = static_cast<unsigned char>(c);
+  if (encoding == StreamEncoding::Cp932) {
+    out += '^';
+    out += b == 0x7F ? '?' : static_cast<char>(b + 0x40);
+    return;
   }
-  return line.substr(0, kept);
+  const char32_t picture = b == 0x7F ? 0x2421 : 0x2400 + b;
+  out += static_cast<char>(0xE0 | (picture >> 12));
+  out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (picture & 0x3F));
+}
+
+// Bytes as they are, but every control byte as its stand-in.
+void AppendWithStandIns(std::string& out, std::string_view bytes, StreamEncoding encoding) {
+  for (const char c : bytes) {
+    if (IsControlByte(c)) {
+      AppendStandIn(out, c, encoding);
+    } else {
+      out += c;
+    }
+  }
+}
+
+// The flow as the stream shows it, character by character, so that a lead byte that stood
+// alone takes nothing after it. In UTF-8 it is U+FFFD, as any byte or pair without a character
+// is; the characters between control bytes and such lead bytes are converted in one go.
+std::string StreamText(std::string_view flow, StreamEncoding encoding) {
+  std::string out;
+  if (encoding == StreamEncoding::Cp932) {
+    ForEachCharacter(flow, [&](std::string_view character) {
+      if (IsLoneLeadInFlow(character)) character.remove_suffix(1);
+      AppendWithStandIns(out, character, encoding);
+    });
+    return out;
+  }
+  size_t run = 0;  // the first byte not yet written
+  size_t at = 0;
+  ForEachCharacter(flow, [&](std::string_view character) {
+    const bool lone_lead = IsLoneLeadInFlow(character);
+    if (lone_lead || (character.size() == 1 && IsControlByte(character[0]))) {
+      out += Cp932ToUtf8(flow.substr(run, at - run));
+      if (lone_lead) {
+        out += "\uFFFD";
+      } else {
+        AppendStandIn(out, character[0], encoding);
+      }
+      run = at + character.size();
+    }
+    at += character.size();
+  });
+  out += Cp932ToUtf8(flow.substr(run));
+  return out;
 }
 
 class PlainDevice : public Device {
  public:
-  PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding, std::ostream& err)
-      : in_(in), out_(out), err_(err), encoding_(encoding) {}
+  PlainDevice(std::istream& in, std::ostream& out, StreamEncoding encoding)
+      : in_(in), out_(out), encoding_(encoding) {}
 
   void Show(Screen& screen) override {
     for (size_t start = 0, end; (end = screen.notices.find('\n', start)) != std::string::npos;
          start = end + 1) {
-      err_ << "ponirun: "
-           << Cp932ToUtf8(std::string_view(screen.notices).substr(start, end - start)) << "\n"
-           << std::flush;
+      Notice(Cp932ToUtf8(std::string_view(screen.notices).substr(start, end - start)));
     }
     screen.notices.clear();
     if (screen.flow.empty()) return;
-    out_ << (encoding_ == StreamEncoding::Utf8 ? Cp932ToUtf8(screen.flow) : screen.flow);
+    out_ << StreamText(screen.flow, encoding_);
     out_.flush();
     screen.flow.clear();
   }
 
   Key NextKey(Screen& screen) override {
     Show(screen);
-    std::string line;
-    if (!std::getline(in_, line)) return Key{Key::Kind::EndOfInput, {}};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    // A keyboard types no control characters; a CR inside a learned line would end it early.
-    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
-    });
-    if (control) return Refuse(screen, line);
-    if (encoding_ == StreamEncoding::Utf8) {
-      auto converted = Utf8ToCp932(line);
-      if (!converted) return Refuse(screen, line);
-      line = std::move(*converted);
+    StreamLine line = ReadStreamLine(in_, encoding_);
+    switch (line.kind) {
+      case StreamLine::Kind::Line:
+        return Key{Key::Kind::Line, SjisString(std::move(line.text))};
+      case StreamLine::Kind::Refused:
+        return Refuse(screen, line.read);
+      case StreamLine::Kind::Ended:
+        break;
     }
-    return Key{Key::Kind::Line, SjisString(CutToLimit(line))};
+    return Key{Key::Kind::EndOfInput, {}};
   }
 
   bool WaitForKey(Screen&, Deadline) override { return false; }
@@ -73,21 +120,25 @@ class PlainDevice : public Device {
   bool DeliversLines() const override { return true; }
 
  private:
-  // The screen cannot hold such a line; the transcript still shows it as it was read.
+  // The screen cannot hold such a line; the transcript still shows it as it was read, its
+  // control bytes as their stand-ins.
   Key Refuse(Screen& screen, const std::string& line) {
-    if (AtFlowPosition(screen)) out_ << line << std::flush;
+    if (AtFlowPosition(screen)) {
+      std::string shown;
+      AppendWithStandIns(shown, line, encoding_);
+      out_ << shown << std::flush;
+    }
     return Key{Key::Kind::RefusedLine, {}};
   }
 
   std::istream& in_;
   std::ostream& out_;
-  std::ostream& err_;
   StreamEncoding encoding_;
 };
 
 }  // namespace
 
 std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out,
-                                        StreamEncoding encoding, std::ostream& err) {
-  return std::make_unique<PlainDevice>(in, out, encoding, err);
+                                        StreamEncoding encoding) {
+  return std::make_unique<PlainDevice>(in, out, encoding);
 }

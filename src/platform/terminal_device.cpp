@@ -27,6 +27,7 @@
 #include "platform/terminal_frame.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
+#include "platform/typed_bytes.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ using Clock = std::chrono::steady_clock;
 
 // How long one read waits before the signal flags are looked at again.
 constexpr int kSliceMilliseconds = 50;
+// The bytes read at a time while keys come faster than they are taken.
+constexpr size_t kTypedBlockBytes = 4096;
+// How long the rest of a key's sequence may take after its escape.
+constexpr int kEscapeDelayMilliseconds = 25;
 
 constexpr wchar_t kUpperHalfBlock = L'\u2580';
 
@@ -64,6 +69,13 @@ std::string RestoreSequence() {
   return sequence;
 }
 
+// Whether bytes have come from the terminal that nobody has read yet, waiting for them up to
+// `timeout` milliseconds.
+bool BytesWaiting(int timeout = 0) {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, timeout) > 0 && (input.revents & POLLIN) != 0;
+}
+
 // Whether the terminal has hung up: reads cannot bring anything any more.
 bool TerminalGone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -73,14 +85,17 @@ bool TerminalGone() {
 class TerminalDevice final : public Device {
  public:
   TerminalDevice(SCREEN* terminal, ColourDepth depth, bool alternate_screen)
-      : terminal_(terminal), depth_(depth), alternate_screen_(alternate_screen) {}
+      : terminal_(terminal),
+        depth_(depth),
+        alternate_screen_(alternate_screen),
+        typed_(CursesKeyLookup) {}
 
   ~TerminalDevice() override {
     endwin();
     RemoveTerminalSignals();
     delscreen(terminal_);
     if (alternate_screen_) std::cout << FrameText(frame_) << std::flush;
-    for (const std::string& message : messages_) std::cerr << "ponirun: " << message << "\n";
+    for (const std::string& message : messages_) SayOnStderr(message);
   }
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -88,7 +103,7 @@ class TerminalDevice final : public Device {
   void Show(Screen& screen) override { Draw(screen); }
 
   Key NextKey(Screen& screen) override {
-    Draw(screen);
+    if (!KeyWaiting()) Draw(screen);
     for (;;) {
       if (!pending_.empty()) {
         const Key key = pending_.front();
@@ -136,9 +151,18 @@ class TerminalDevice final : public Device {
   void DiscardPendingKeys() override {
     flushinp();
     pending_.clear();
+    typed_.Clear();
   }
 
-  void Bell() override { beep(); }
+  // In a burst of keys the bells are one, sounded when the burst is drawn.
+  void Bell() override {
+    if (KeyWaiting()) {
+      bell_owed_ = true;
+    } else {
+      beep();
+      bell_owed_ = false;
+    }
+  }
 
   // Keys typed during the pause are kept for the next line.
   void Pace(Screen& screen, std::chrono::milliseconds pause) override {
@@ -147,6 +171,10 @@ class TerminalDevice final : public Device {
   }
 
   bool DeliversLines() const override { return false; }
+
+  void Notice(const std::string& message) override { messages_.push_back(message); }
+
+  bool KeyWaiting() override { return !pending_.empty() || !typed_.Empty() || BytesWaiting(); }
 
  private:
   // One key within `timeout` milliseconds, or nullopt. A character without a CP932 form comes
@@ -157,14 +185,38 @@ class TerminalDevice final : public Device {
       return Key{Key::Kind::EndOfInput, {}};
     }
     if (TakeInterrupt()) return Key{Key::Kind::EndOfInput, {}};
+    if (const auto input = TakeTyped()) return Act(screen, *input, refused);
+    if (!typed_.Empty()) return std::nullopt;  // a character whose last bytes still come
     wtimeout(stdscr, timeout);
     wint_t ch = 0;
     const int status = wget_wch(stdscr, &ch);
     if (status == ERR) {
+      curses_holds_nothing_ = true;
       if (TerminalGone()) hung_up_ = true;
       return hung_up_ ? std::optional(Key{Key::Kind::EndOfInput, {}}) : std::nullopt;
     }
-    const TerminalInput input = DecodeTerminalKey(status, ch);
+    // After an escape ncurses may keep bytes it has read ahead: they come before any other.
+    if (status == KEY_CODE_YES || ch == 0x1B) curses_holds_nothing_ = false;
+    return Act(screen, DecodeTerminalKey(status, ch), refused);
+  }
+
+  // A key decoded from the bytes read in blocks. ncurses waits for the first key of a burst;
+  // the rest is read here, many bytes at a time.
+  std::optional<TerminalInput> TakeTyped() {
+    if (!curses_holds_nothing_) return std::nullopt;
+    for (;;) {
+      if (auto input = typed_.Next(false)) return input;
+      // Nothing whole at the front: the sequence begun waits as long as ncurses would wait.
+      if (!BytesWaiting(typed_.Empty() ? 0 : kEscapeDelayMilliseconds)) break;
+      char block[kTypedBlockBytes];
+      const ssize_t got = read(STDIN_FILENO, block, sizeof block);
+      if (got <= 0) break;
+      typed_.Add(std::string_view(block, static_cast<size_t>(got)));
+    }
+    return typed_.Next(true);
+  }
+
+  std::optional<Key> Act(Screen& screen, const TerminalInput& input, bool& refused) {
     switch (input.action) {
       case TerminalInput::Action::Deliver:
         return input.key;
@@ -183,6 +235,7 @@ class TerminalDevice final : public Device {
   }
 
   void Draw(const Screen& screen) {
+    if (bell_owed_) Bell();
     const bool graphics = depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct;
     if (graphics) graphics_.Update(screen);
     frame_ = BuildFrame(screen, graphics ? &graphics_ : nullptr);
@@ -271,10 +324,13 @@ class TerminalDevice final : public Device {
 
   SCREEN* terminal_;
   ColourDepth depth_;
-  bool alternate_screen_;         // the terminal switches to a screen of its own while we run
-  bool hung_up_ = false;          // the terminal is gone; every read is the end of input
-  GraphicsBehind graphics_;       // the picture behind the text, summed per half cell
-  Frame frame_{};                 // the screen as the last Show gave it
+  bool alternate_screen_;             // the terminal switches to a screen of its own while we run
+  bool hung_up_ = false;              // the terminal is gone; every read is the end of input
+  bool bell_owed_ = false;            // a bell came in a burst of keys
+  TypedBytes typed_;                  // bytes read in a block, not yet taken as keys
+  bool curses_holds_nothing_ = true;  // ncurses has no byte read ahead
+  GraphicsBehind graphics_;           // the picture behind the text, summed per half cell
+  Frame frame_{};                     // the screen as the last Show gave it
   std::optional<Frame> painted_;  // what stdscr holds; nullopt after a resize or the size request
   bool caret_visible_ = false;
   int caret_row_ = 1;
@@ -317,7 +373,7 @@ std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
   typeahead(-1);
-  set_escdelay(25);
+  set_escdelay(kEscapeDelayMilliseconds);
   DefineExtraKeys();
   ColourDepth depth = ColourDepth::None;
   if (has_colors() && start_color() == OK) {

@@ -91,6 +91,55 @@ TEST_F(LineEditorTest, AKeyThatWouldPass255BytesBeepsAndInsertsNothing) {
   EXPECT_EQ(keys.bells, 2);
 }
 
+TEST_F(LineEditorTest, ABurstOfKeysIsDrawnOnceWhenItHasAllBeenTaken) {
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedDevice&)> burst;
+    std::string line;
+    Caret caret;  // after the burst
+    int bells;
+  };
+  const Case cases[] = {
+      {"a paste past the limit",
+       [](ScriptedDevice& d) { d.Type(std::string(2000, 'x')); },
+       "q" + std::string(254, 'x'),
+       {4, 16},
+       1747},  // the burst's 1746 and "z" beep
+      {"editing keys in it",
+       [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Left).Type("x").Press(Kind::Home); },
+       "zqabxc",
+       {1, 1},
+       0},
+      {"ending in a key that changes nothing",
+       [](ScriptedDevice& d) { d.Type("ab").Press(Kind::Other); },
+       "qabz",
+       {1, 4},
+       0},
+  };
+  for (const Case& c : cases) {
+    ScriptedDevice device(ScriptedDevice::Delivery::Keys);
+    device.Type("q").Burst([&] { c.burst(device); }).Type("z").Press(Kind::Enter);
+    Console fresh;
+    fresh.device = &device;
+    const auto line = EditLine(fresh);
+    ASSERT_TRUE(line.has_value()) << c.what;
+    EXPECT_EQ(Cp932ToUtf8(line->Bytes()), c.line) << c.what;
+    // The empty echo, "q", the whole burst, "z", the line end.
+    EXPECT_EQ(device.shows, 5) << c.what;
+    ASSERT_GE(device.carets.size(), 3u) << c.what;
+    EXPECT_EQ(device.carets[2], c.caret) << c.what;
+    EXPECT_EQ(device.bells, c.bells) << c.what;
+  }
+}
+
+TEST_F(LineEditorTest, EnterInsideABurstEndsTheLineAsTyped) {
+  keys.Burst([&] { keys.Type("abc").Press(Kind::Left).Type("x").Press(Kind::Enter); });
+  EXPECT_EQ(Edit(), "abxc");
+  EXPECT_EQ(RowText(console.model, 1), "abxc");
+  EXPECT_EQ(CursorRow(console), 2);
+  EXPECT_EQ(keys.shows, 3) << "the empty echo, the whole line, the line end";
+}
+
 TEST_F(LineEditorTest, CaretFollowsTheEditingPosition) {
   MoveCursor(console, 3, 10);
   keys.Type("aあ").Press(Kind::Left).Press(Kind::Home).Press(Kind::End).Press(Kind::Enter);

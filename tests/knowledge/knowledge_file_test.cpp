@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/seed_sentences.h"
+#include "record/dialogue_state.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 #include "text/run_stop.h"
@@ -216,7 +216,7 @@ TEST_F(KnowledgeFileTest, AFailedFlushTakesTheLineBackAndStopsTheRun) {
       written_behind = behind ? "ef\r\n" : "";
       behind_path = path_;
       try {
-        AppendText(*state, SjisString("cd\r\n"));
+        (void)AppendText(*state, SjisString("cd\r\n"));
         ADD_FAILURE() << "the run goes on after a failed flush";
       } catch (const RunStopped& stop) {
         EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
@@ -257,7 +257,7 @@ TEST_F(KnowledgeFileTest, AFileCutShortIsNotWrittenTo) {
           if (name) {
             WriteUserName(*state, SjisString("xy"));
           } else {
-            AppendText(*state, SjisString("gh\r\n"));
+            (void)AppendText(*state, SjisString("gh\r\n"));
           }
           ADD_FAILURE() << "written to a file cut short";
         } catch (const RunStopped& stop) {
@@ -285,7 +285,7 @@ TEST_F(KnowledgeFileTest, AFileThatGrewBehindTheRunTakesTheAppend) {
   ASSERT_TRUE(AppendText(*other, SjisString("gh\r\n")));
   ReloadText(*state);
   ASSERT_EQ(truncate(path_.c_str(), kHeaderBytes + 12), 0);
-  EXPECT_THROW(AppendText(*state, SjisString("ij\r\n")), RunStopped);
+  EXPECT_THROW((void)AppendText(*state, SjisString("ij\r\n")), RunStopped);
   EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\nef\r\n");
 }
 

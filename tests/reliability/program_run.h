@@ -39,6 +39,7 @@ struct Ended {
   bool timed_out = false;  // killed after the time limit
   std::string out;         // all of stdout
   std::string err;         // all of stderr
+  long peak_rss_kb = 0;    // the most memory it held at once
 };
 
 // The exit status of a child that could not give up root's powers.
@@ -149,16 +150,18 @@ class Program {
     }
     // A program without stdout ends it at once: its end is waited for within the limit too.
     int wait_status = 0;
-    while (waitpid(pid_, &wait_status, WNOHANG) == 0) {
+    rusage usage{};
+    while (wait4(pid_, &wait_status, WNOHANG, &usage) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         Kill();
         ended.timed_out = true;
-        waitpid(pid_, &wait_status, 0);
+        wait4(pid_, &wait_status, 0, &usage);
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     reaped_ = true;
+    ended.peak_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(wait_status)) ended.status = WEXITSTATUS(wait_status);
     if (WIFSIGNALED(wait_status)) ended.signal = WTERMSIG(wait_status);
     while (Read(std::chrono::milliseconds(0))) {

@@ -10,6 +10,7 @@
 //   runs keys.Type("たろう");             // one Text key per character keys.Paste("あいう"); //
 //   one Text key holding all of it keys.Press(Key::Kind::Left);     // any single key
 //   keys.TypeLine("はい");           // Type, then Enter (Lines: one Key::Line)
+//   keys.Burst([&] { keys.Type("はい"); });  // keys that come at once, as a terminal's paste
 //
 //   Console console;
 //   console.device = &lines;
@@ -22,8 +23,8 @@
 // and before every key, just as the plain device writes it out (Transcript() gives UTF-8;
 // call Show(console) at the end to take what came after the last key).
 // WaitForKey says a key is waiting when the script has one left, on a key device only: a
-// stream device never ends a pause. DiscardPendingKeys only counts: the script holds keys
-// still to come, not keys typed before.
+// stream device never ends a pause. KeyWaiting says so only inside a burst. DiscardPendingKeys only
+// counts: the script holds keys still to come, not keys typed before.
 #pragma once
 
 #include <chrono>
@@ -35,8 +36,8 @@
 #include <vector>
 
 #include "console/cursor_walk.h"
-#include "platform/charset.h"
-#include "platform/device.h"
+#include "console/device.h"
+#include "text/charset.h"
 #include "text/literal.h"
 
 class ScriptedDevice : public Device {
@@ -49,6 +50,16 @@ class ScriptedDevice : public Device {
   ScriptedDevice& Press(Key::Kind kind) { return Add(Key{kind, {}}); }
   ScriptedDevice& Add(Key key) {
     script_.push_back(std::move(key));
+    follows_.push_back(in_burst_ && script_.size() > burst_start_);
+    return *this;
+  }
+  // The keys the script adds come together: each one is waiting once the one before it is taken.
+  template <typename Script>
+  ScriptedDevice& Burst(Script script) {
+    in_burst_ = true;
+    burst_start_ = script_.size() + 1;
+    script();
+    in_burst_ = false;
     return *this;
   }
   // One Text key per character of a UTF-8 text.
@@ -96,6 +107,7 @@ class ScriptedDevice : public Device {
     if (script_.empty()) return Key{Key::Kind::EndOfInput, {}};
     Key key = std::move(script_.front());
     script_.pop_front();
+    follows_.pop_front();
     return key;
   }
   bool WaitForKey(Screen&, Deadline deadline) override {
@@ -118,8 +130,12 @@ class ScriptedDevice : public Device {
   void Bell() override { ++bells; }
   void Pace(Screen&, std::chrono::milliseconds pause) override { paced += pause; }
   bool DeliversLines() const override { return delivery_ == Delivery::Lines; }
+  bool KeyWaiting() override { return !follows_.empty() && follows_.front(); }
 
  private:
   Delivery delivery_;
   std::deque<Key> script_;
+  std::deque<bool> follows_;  // for each key: it comes in a burst with the one before it
+  bool in_burst_ = false;
+  size_t burst_start_ = 0;  // the first key of the burst being added follows none
 };

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/charset.h"
 #include "support/temp_dir.h"
 #include "terminal/tmux_session.h"
+#include "text/charset.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ class TerminalFrontEndTest : public ::testing::Test {
         << "modes=$(stty -g)\n"
         << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
         << " LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '" << PONIRUN_BINARY << "' --file " << file_
-        << " --seed 1) 2> stderr.txt\n"
+        << " --seed 1)" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -136,6 +136,7 @@ class TerminalFrontEndTest : public ::testing::Test {
   TempDir dir_;
   std::string file_ = "knowledge.dta";
   bool no_room_ = false;  // the program may write no byte to a file (ulimit -f 0)
+  bool stderr_to_terminal_ = false;
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -305,6 +306,78 @@ TEST_F(TerminalFrontEndTest, TheLineHoldsAtMost255BytesAndOnlyCp932Characters) {
   ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 9) == "xy"; }))
       << Screen();
   EXPECT_TRUE(WaitForBells(bells + 1));
+}
+
+// What a paste may take at most: at terminal speed; the instrumented build is slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kMegabytePasteLimit = 20s;
+#else
+constexpr auto kMegabytePasteLimit = 2s;
+#endif
+
+TEST_F(TerminalFrontEndTest, AMegabytePasteIsTakenAtTerminalSpeedAndCutAt255Bytes) {
+  StartAtPrompt();
+  const int bells = SettledBells();
+  std::string pasted;
+  for (int i = 0; pasted.size() < 1024 * 1024; ++i) pasted += i % 7 == 0 ? "ぬ" : "a";
+  const std::string kept = pasted.substr(0, 263);  // 36 × ぬ and 219 × a: 255 bytes of CP932
+  const std::string before = Screen();
+  const auto start = std::chrono::steady_clock::now();
+  session_->Paste(pasted + "\n", dir_.File("paste"));
+  WaitForPromptAfter(before);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kMegabytePasteLimit);
+  const Rows rows = session_->Rows();
+  const int echo = TmuxSession::RowWith(rows, "＞ぬ");
+  ASSERT_GT(echo, 0) << Screen();
+  std::string typed = rows[echo - 1].From(9);
+  for (int r = echo; r < echo + 3; ++r) typed += rows[r].Text();
+  EXPECT_TRUE(StartsWith(typed, kept)) << Screen();
+  EXPECT_EQ(typed.find(kept + "a"), std::string::npos) << "more than 255 bytes were kept";
+  const int rang = SettledBells() - bells;
+  EXPECT_GE(rang, 1) << "the bytes past the limit beep";
+  EXPECT_LE(rang, 100) << "one bell for each burst of keys, not each key";
+}
+
+TEST_F(TerminalFrontEndTest, PastedKeysEditTheLineAsTypedKeysDo) {
+  struct Case {
+    std::string pasted;
+    std::string shown;  // the prompt's row from the prompt on
+  };
+  const Case cases[] = {
+      {"ab\x1bOD"
+       "c",
+       "＞acb"},  // Left, as the keypad sends it, amid the text
+      {std::string(100, 'x') + "\x1b[Hy", "＞y" + std::string(71, 'x')},  // past the first block
+      {"あいう\x7f", "＞あい"},                                           // DEL erases
+      {"x😀z", "＞xz"},  // no CP932 form: refused, the rest goes on
+      {"abc\x15"
+       "def",
+       "＞def"},  // Ctrl-U
+      {"a\x1b"
+       "bc",
+       "＞abc"},  // a lone escape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    StartAtPrompt();
+    session_->Paste(c.pasted, dir_.File("paste"));
+    EXPECT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 7) == c.shown; }))
+        << Screen();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(Shown(session_->Rows()[10], 7), c.shown) << Screen();
+    session_.reset();
+  }
+}
+
+TEST_F(TerminalFrontEndTest, APasteOfSeveralLinesIsAnsweredLineByLine) {
+  StartAtPrompt();
+  session_->Paste("ぽにるん　は　鳥\nabc\n", dir_.File("paste"));
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    const int first = TmuxSession::RowWith(rows, "＞ぽにるん　は　鳥");
+    const int second = TmuxSession::RowWith(rows, "＞abc");
+    return first > 0 && second > first + 1 && rows.size() > static_cast<size_t>(second) &&
+           rows[second].At(7) != "";
+  })) << Screen();
 }
 
 TEST_F(TerminalFrontEndTest, ALongLineWrapsAndTheWindowScrollsBelowTheTitle) {
@@ -477,6 +550,27 @@ TEST_F(TerminalFrontEndTest, F12KeepsTheScreenAsAPictureAndSaysSoAfterTheRun) {
   const std::string name = said.substr(saved.size(), said.find('\n') - saved.size());
   EXPECT_EQ(name.size(), std::string("ponirun-YYYYMMDD-HHMMSS.png").size()) << name;
   EXPECT_EQ(ReadBytes(dir_.File(name)).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(TerminalFrontEndTest, TheOverCapacityWarningWaitsUntilTheScreenIsGivenBack) {
+  stderr_to_terminal_ = true;
+  StartAtPrompt();
+  const std::string usual = Screen();
+  session_.reset();
+
+  std::string file = KnowledgeFile();
+  while (file.size() < 88 + 10241 + 100) file += *Utf8ToCp932("ＡＢＣＤ") + "\r\n";
+  WriteBytes(dir_.File("knowledge.dta"), file);
+  StartAtPrompt();
+  EXPECT_EQ(Screen(), usual) << "nothing is written over the screen";
+  session_->Keys({"C-d"});
+  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+  const Rows rows = session_->Rows();
+  const int warning = TmuxSession::RowWith(rows, "ponirun: knowledge.dta: the text area is longer");
+  EXPECT_GT(warning, TmuxSession::RowWith(rows, "ＰＯＮＩＲＵＮ.EXE")) << Screen();
+  // It fills two rows of the terminal, once.
+  EXPECT_EQ(TmuxSession::RowWith(rows, "EXIT=0"), warning + 2) << Screen();
+  EXPECT_EQ(Count(Screen(), "text area"), 1u) << Screen();
 }
 
 }  // namespace

@@ -177,6 +177,12 @@ class TmuxSession {
   }
   // Text as the terminal receives it when typed or pasted.
   void Type(const std::string& utf8) { Tmux({"send-keys", "-t", "run", "-l", utf8}); }
+  // Bytes pasted from a tmux buffer loaded from `file` (each LF goes as a CR, as a paste has it).
+  void Paste(const std::string& bytes, const std::string& file) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    Tmux({"load-buffer", file});
+    Tmux({"paste-buffer", "-t", "run"});
+  }
 
   std::vector<TerminalRow> Rows() {
     std::vector<TerminalRow> rows;

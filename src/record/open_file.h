@@ -1,0 +1,26 @@
+// record/open_file.h — the open knowledge file as the record holds it, and the sizes of its parts.
+#pragma once
+
+#include <unistd.h>
+
+#include <string>
+
+// The open knowledge file of a run.
+struct KnowledgeFile {
+  std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
+  int fd = -1;                       // read and write by byte position (header, reloads)
+  int append_fd = -1;                // O_APPEND: every append lands at the true end
+  long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
+
+  KnowledgeFile() = default;
+  KnowledgeFile(const KnowledgeFile&) = delete;
+  KnowledgeFile& operator=(const KnowledgeFile&) = delete;
+  ~KnowledgeFile() {  // closes what is still open
+    if (append_fd >= 0) close(append_fd);
+    if (fd >= 0) close(fd);
+  }
+};
+
+constexpr int kHeaderBytes = 88;
+constexpr int kTextCapacity = 10241;  // cells of TextBuffer
+constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (bytes 22–88)
