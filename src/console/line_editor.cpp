@@ -18,11 +18,6 @@ namespace {
 
 constexpr size_t kMaxLineBytes = 255;
 
-// The prompt is on the screen: what waits for the user may run now.
-void LetTheUserType(Console& console) {
-  if (console.while_user_types) console.while_user_types();
-}
-
 // A cell of the echo, counted from the row where the echo starts (line 0).
 struct EchoCell {
   int line = 0;
@@ -93,7 +88,6 @@ class LineEditor {
 
   SjisString Run() {
     Redraw();
-    LetTheUserType(console_);
     for (;;) {
       const Key key = console_.device->NextKey(screen_);
       switch (key.kind) {
@@ -232,7 +226,6 @@ class LineEditor {
 // A line from a stream device, echoed as it came.
 std::optional<SjisString> TakeLine(Console& console) {
   Show(console);
-  LetTheUserType(console);
   for (;;) {
     const Key key = console.device->NextKey(console.model);
     switch (key.kind) {
