@@ -59,6 +59,8 @@ TerminalInput DecodeCharacter(wint_t ch) {
       return Deliver(Key::Kind::EndOfInput);
     case Control('D'):
       return Deliver(Key::Kind::EndOrDelete);
+    case Control('Z'):
+      return {TerminalInput::Action::Suspend, {}};
     default:
       break;
   }
