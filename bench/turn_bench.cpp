@@ -18,12 +18,12 @@
 
 #include "console/text_plane.h"
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
 #include "platform/devices.h"
 #include "reasoning/answer_composer.h"
 #include "reasoning/knowledge_index.h"
+#include "record/dialogue_state.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
 #include "text/random.h"

@@ -7,13 +7,19 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/release}
 [ -f "$build/build.ninja" ] || cmake --preset release -S "$root" >/dev/null
-cmake --build "$build" --target ponirun
+cmake --build "$build" --target ponirun ponirun_title ponirun_picture
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The title picture needs the floors of the title screen and of the picture, no others.
+includes=() libraries=()
+for floor in title picture console text; do
+  includes+=("-I$build/layers/$floor")
+  libraries+=("$build/src/$floor/libponirun_$floor.a")
+done
 # shellcheck disable=SC2046  # pkg-config gives one flag per word
-c++ -std=c++20 -O1 -I"$root/src" "$root/docs/tools/title_picture.cpp" "$build/libponirun_core.a" \
-  $(pkg-config --libs ncursesw libpng) -ldl -o "$work/title_picture"
+c++ -std=c++20 -O1 "${includes[@]}" "$root/docs/tools/title_picture.cpp" "${libraries[@]}" \
+  $(pkg-config --libs libpng) -o "$work/title_picture"
 "$work/title_picture" "$root/docs/title.png"
 
 cp "$root/tests/platform/window/knowledge.dta" "$work/knowledge.dta"

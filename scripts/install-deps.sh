@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages of the lists named (scripts/packages/LIST.txt: run, test), only
+# those that are missing: scripts/install-deps.sh run test
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libncurses-dev libsdl2-dev libpng-dev unifont
-  tmux ncurses-term xvfb x11-apps xdotool imagemagick
-  clang libclang-rt-14-dev
-)
+lists="$(dirname "$0")/packages"
+packages=()
+for list in "$@"; do
+  [ -f "$lists/$list.txt" ] || { echo "install-deps.sh: no package list '$list'" >&2; exit 2; }
+  # One package a line; '#' starts a comment.
+  while read -r p; do
+    [ -n "$p" ] && packages+=("$p")
+  done < <(sed 's/#.*//' "$lists/$list.txt")
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

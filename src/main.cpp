@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
+#include "knowledge/knowledge_file.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
+#include "record/dialogue_state.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "console/console.h"
-#include "console/screenshot.h"
 #include "console/text_plane.h"
+#include "picture/screenshot.h"
 #include "title/title_screen.h"
 
 int main(int argc, char** argv) {

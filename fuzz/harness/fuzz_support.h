@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
+#include "record/dialogue_state.h"
 #include "text/run_stop.h"
 
 namespace fuzz {

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
 #include "fuzz_support.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 
 namespace fuzz {

@@ -1,6 +1,6 @@
 #include "console/bell_and_pause.h"
 
-#include "platform/device.h"
+#include "console/device.h"
 
 void SoundBell(Console& console) {
   if (console.device) console.device->Bell();

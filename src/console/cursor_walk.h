@@ -39,6 +39,11 @@ inline std::vector<std::string_view> SplitCharacters(std::string_view text) {
   return characters;
 }
 
+// A lead byte that ends its text stands alone as a character of one byte.
+inline bool IsLoneLead(std::string_view character) {
+  return character.size() == 1 && IsLeadByte(static_cast<unsigned char>(character[0]));
+}
+
 inline CharacterEffect EffectOf(std::string_view character) {
   if (character.size() == 1 && (character[0] == '\r' || character[0] == '\n')) {
     return CharacterEffect::LineEnd;

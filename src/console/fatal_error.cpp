@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "console/bell_and_pause.h"
+#include "console/device.h"
 #include "console/text_plane.h"
-#include "platform/charset.h"
-#include "platform/device.h"
+#include "text/charset.h"
 #include "text/literal.h"
 
 namespace {

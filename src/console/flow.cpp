@@ -19,11 +19,9 @@ void AppendToFlow(Screen& screen, std::string_view character) {
     case CharacterEffect::Bell:
       break;
     case CharacterEffect::Shown:
-      if (character == std::string_view("\0", 1)) {
-        screen.flow += ' ';
-      } else {
-        screen.flow += character;
-      }
+      // No NUL is left in the flow but the one behind a lead byte that stands alone.
+      for (const char byte : character) screen.flow += byte == '\0' ? ' ' : byte;
+      if (IsLoneLead(character)) screen.flow += '\0';
       break;
   }
 }

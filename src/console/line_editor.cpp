@@ -9,9 +9,9 @@
 
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
+#include "console/device.h"
 #include "console/flow.h"
 #include "console/text_plane.h"
-#include "platform/device.h"
 #include "text/run_stop.h"
 
 namespace {

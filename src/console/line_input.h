@@ -8,8 +8,8 @@
 
 // Prints the prompt, lets the user type a line and returns its item; a refused line is asked
 // again. At the end of input it makes a line end and throws InputEnded.
-SjisString ReadLine(Console& console, const SjisString& prompt);
+[[nodiscard]] SjisString ReadLine(Console& console, const SjisString& prompt);
 
 // The item rules on the typed bytes: nullopt when the line is refused (anything but blanks
 // after the item).
-std::optional<SjisString> TakeInputItem(const SjisString& typed);
+[[nodiscard]] std::optional<SjisString> TakeInputItem(const SjisString& typed);

@@ -1,6 +1,6 @@
 #include "console/notice.h"
 
-#include "platform/device.h"
+#include "console/device.h"
 
 void Notice(Console& console, const std::string& message) {
   if (console.device) {

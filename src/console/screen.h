@@ -10,6 +10,7 @@
 struct Cell {
   unsigned char byte = ' ';
   unsigned char colour = 7;
+  bool lone_lead = false;  // a lead byte that ended its text: it pairs with no cell after it
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -32,7 +33,8 @@ struct Screen {
   int colour = 7;         // current colour code, given to every cell printed
 
   // The flow: text printed while the cursor stood where the previous flow output left it,
-  // kept for the plain device as CP932 with NUL as a blank and every line end as "\n".
+  // kept for the plain device as CP932 with NUL as a blank and every line end as "\n". A lead
+  // byte that ended its text is followed by a NUL, so that it pairs with no byte after it.
   // Output counts as flow while CursorRow/CursorColumn equal flow_row/flow_column.
   std::string flow;
   int flow_row = 1;

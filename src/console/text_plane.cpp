@@ -47,7 +47,7 @@ void PrintCharacter(Console& console, std::string_view character) {
       for (int i = 0; i < width; ++i) {
         s.At(s.row, s.column + i) =
             Cell{static_cast<unsigned char>(character[static_cast<size_t>(i)]),
-                 static_cast<unsigned char>(s.colour)};
+                 static_cast<unsigned char>(s.colour), IsLoneLead(character)};
       }
       MovePast(s.column, s.past_end, width);
       break;

@@ -1,10 +1,10 @@
 #include "console/bell_and_pause.h"
-#include "console/screenshot.h"
 #include "console/text_plane.h"
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
-#include "dialogue/say.h"
 #include "knowledge/knowledge_file.h"
+#include "picture/screenshot.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
 #include "text/literal.h"
 #include "title/title_texts.h"
 

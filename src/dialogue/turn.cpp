@@ -1,10 +1,10 @@
 #include "console/line_input.h"
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
-#include "dialogue/say.h"
-#include "dialogue/status_mark.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
+#include "record/status_mark.h"
 #include "talk/likes.h"
-#include "text/literal.h"
+#include "text/shared_texts.h"
 #include "understanding/classifier.h"
 #include "understanding/pronoun_swap.h"
 
@@ -30,14 +30,12 @@ void ResetTurn(DialogueState& state) {
 }  // namespace
 
 bool RunTurn(DialogueState& state) {
-  static const SjisString prompt = Sjis("＞");
-  static const SjisString thinking = Sjis("【思考中‥‥】");
   AskAboutLikes(state);
   EraseStatusMark(state);
   PrintIndent(state);
-  state.InputLine = ReadLine(state.Console, prompt);
+  state.InputLine = ReadLine(state.Console, Prompt());
   SwapPronouns(state);
-  ShowStatusMark(state, thinking);
+  ShowStatusMark(state, ThinkingMark());
   ResetTurn(state);
   ClassifyUtterance(state);
   return DispatchTurn(state);

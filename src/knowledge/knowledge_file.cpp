@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/notice.h"
-#include "dialogue/dialogue_state.h"
 #include "knowledge/seed_sentences.h"
+#include "record/dialogue_state.h"
 #include "text/run_stop.h"
 
 namespace {
@@ -239,6 +239,7 @@ void ReloadText(DialogueState& state) {
   if (text_length > 0)
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
+  ++state.TextGeneration;
 }
 
 void CloseKnowledgeFile(DialogueState& state) {

@@ -3,37 +3,22 @@
 
 #include <string>
 
-#include "knowledge/background_sync.h"
+#include "record/open_file.h"
 #include "text/sjis_string.h"
 
 struct DialogueState;
 
-// The open knowledge file of a run.
-struct KnowledgeFile {
-  std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
-  int fd = -1;                       // read and write by byte position (header, reloads)
-  int append_fd = -1;                // O_APPEND: every append lands at the true end
-  BackgroundSync sync;               // the flush of the file as the last write left it
-  const char* unsynced_by = "";      // that write: "OpenKnowledgeFile" or "AppendText"
-  long unsynced_from = 0;            // the file's length before it
-  long unsynced_to = 0;              // and after it
-};
-
-constexpr int kHeaderBytes = 88;
-constexpr int kTextCapacity = 10241;  // cells of TextBuffer
-constexpr int kNameFieldBytes = 67;   // the most of a name the header holds (bytes 22–88)
-
 // Whether the file can serve as a knowledge file; the reason when not (checked before start-up).
-std::string CheckKnowledgeFile(const std::string& path);
+[[nodiscard]] std::string CheckKnowledgeFile(const std::string& path);
 // Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
 // From here on, the flush of the last write starts whenever the console waits for a line.
 void OpenKnowledgeFile(DialogueState& state);
-bool IsNewUser(DialogueState& state);
-SjisString ReadUserName(DialogueState& state);
+[[nodiscard]] bool IsNewUser(DialogueState& state);
+[[nodiscard]] SjisString ReadUserName(DialogueState& state);
 void WriteUserName(DialogueState& state, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
 // The lines are in the file on return; their flush to the device starts at the next prompt.
-bool AppendText(DialogueState& state, const SjisString& lines);
+[[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
 // Waits until the last write has reached the device; when it could not, takes the appended
 // lines back (unless another run has appended behind them) and stops the run with the
 // system's message.

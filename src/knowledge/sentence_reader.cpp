@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 
@@ -59,9 +59,12 @@ void ReadSentence(DialogueState& state) {
 }
 
 void BuildNamePairs(DialogueState& state) {
+  constexpr int kRows = decltype(DialogueState::NamePairs)::kRows;
   state.ReadPos = 0;
   int pairs = 0;
-  while (state.ReadPos < state.TextLength && pairs < Table2<SjisString, 256, 2>::kRows) {
+  // The whole text is read, so the reader and InputWords end as a full pass leaves them; pairs
+  // past the last row are left out.
+  while (state.ReadPos < state.TextLength) {
     ReadSentence(state);
     for (int i = 1; i <= 3; ++i) state.InputWords[i] = state.Words[i];
     if (!(state.Words[2] == VerbIs())) continue;
@@ -71,13 +74,14 @@ void BuildNamePairs(DialogueState& state) {
     const bool pair = state.Words[2] == VerbIs() && state.Words[1] == state.InputWords[3] &&
                       state.Words[3] == state.InputWords[1] &&
                       !StartsWith(state.Words[1], Star()) && !StartsWith(state.Words[3], Star());
-    if (pair) {
+    if (!pair) {
+      state.ReadPos = next_line;  // the second line is the next candidate
+    } else if (pairs < kRows) {
       state.NamePairs(pairs, 0) = state.Words[3];
       state.NamePairs(pairs, 1) = state.Words[1];
       ++pairs;
-    } else {
-      state.ReadPos = next_line;
     }
   }
   state.LastNamePair = pairs - 1;
+  ++state.NamePairsGeneration;
 }

@@ -15,7 +15,7 @@ struct SentenceSpans {
 };
 
 // The line that begins at `pos`, read as ReadSentence reads it, without touching the state.
-SentenceSpans SplitSentenceAt(const DialogueState& state, int pos);
+[[nodiscard]] SentenceSpans SplitSentenceAt(const DialogueState& state, int pos);
 // Reads the line at ReadPos into Words(1..5) and WordCount; ReadPos to the next line.
 void ReadSentence(DialogueState& state);
 // Rebuilds NamePairs and LastNamePair from the whole text (A は B directly followed by B は A).

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
+#include "console/device.h"
 
 enum class StreamEncoding { Utf8, Cp932 };
 
 // Whole lines from `in`, the flow of the dialogue to `out`.
-std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out,
-                                        StreamEncoding encoding);
+[[nodiscard]] std::unique_ptr<Device> MakePlainDevice(std::istream& in, std::ostream& out,
+                                                      StreamEncoding encoding);
 // The 80×25 screen in the terminal (ncursesw); nullptr with a message in `error` when impossible.
-std::unique_ptr<Device> MakeTerminalDevice(std::string& error);
+[[nodiscard]] std::unique_ptr<Device> MakeTerminalDevice(std::string& error);
 // The 640×400 screen in an SDL2 window scaled by `scale`; nullptr with `error` without a display.
-std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error);
+[[nodiscard]] std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error);

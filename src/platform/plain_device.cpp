@@ -3,12 +3,79 @@
 #include <ostream>
 #include <string>
 
+#include "console/cursor_walk.h"
 #include "console/flow.h"
-#include "platform/charset.h"
 #include "platform/devices.h"
 #include "platform/stream_line.h"
+#include "text/charset.h"
 
 namespace {
+
+constexpr size_t kMaxLineBytes = 255;
+
+// Bytes that would steer the terminal that shows the stream: the C0 controls but the line end,
+// and DEL.
+bool IsControlByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b < 0x20 && b != '\n') || b == 0x7F;
+}
+
+// A control byte as the stream shows it: its control picture (U+2400 + byte, U+2421 for DEL),
+// or in CP932, which has no such signs, caret notation (^[ for ESC, ^? for DEL).
+void AppendStandIn(std::string& out, char c, StreamEncoding encoding) {
+  const auto b = static_cast<unsigned char>(c);
+  if (encoding == StreamEncoding::Cp932) {
+    out += '^';
+    out += b == 0x7F ? '?' : static_cast<char>(b + 0x40);
+    return;
+  }
+  const char32_t picture = b == 0x7F ? 0x2421 : 0x2400 + b;
+  out += static_cast<char>(0xE0 | (picture >> 12));
+  out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (picture & 0x3F));
+}
+
+// Bytes as they are, but every control byte as its stand-in.
+void AppendWithStandIns(std::string& out, std::string_view bytes, StreamEncoding encoding) {
+  for (const char c : bytes) {
+    if (IsControlByte(c)) {
+      AppendStandIn(out, c, encoding);
+    } else {
+      out += c;
+    }
+  }
+}
+
+// The flow as the stream shows it, character by character, so that a lead byte that stood
+// alone takes nothing after it. In UTF-8 it is U+FFFD, as any byte or pair without a character
+// is; the characters between control bytes and such lead bytes are converted in one go.
+std::string StreamText(std::string_view flow, StreamEncoding encoding) {
+  std::string out;
+  if (encoding == StreamEncoding::Cp932) {
+    ForEachCharacter(flow, [&](std::string_view character) {
+      if (IsLoneLeadInFlow(character)) character.remove_suffix(1);
+      AppendWithStandIns(out, character, encoding);
+    });
+    return out;
+  }
+  size_t run = 0;  // the first byte not yet written
+  size_t at = 0;
+  ForEachCharacter(flow, [&](std::string_view character) {
+    const bool lone_lead = IsLoneLeadInFlow(character);
+    if (lone_lead || (character.size() == 1 && IsControlByte(character[0]))) {
+      out += Cp932ToUtf8(flow.substr(run, at - run));
+      if (lone_lead) {
+        out += "\uFFFD";
+      } else {
+        AppendStandIn(out, character[0], encoding);
+      }
+      run = at + character.size();
+    }
+    at += character.size();
+  });
+  out += Cp932ToUtf8(flow.substr(run));
+  return out;
+}
 
 class PlainDevice : public Device {
  public:
@@ -17,7 +84,7 @@ class PlainDevice : public Device {
 
   void Show(Screen& screen) override {
     if (screen.flow.empty()) return;
-    out_ << (encoding_ == StreamEncoding::Utf8 ? Cp932ToUtf8(screen.flow) : screen.flow);
+    out_ << StreamText(screen.flow, encoding_);
     out_.flush();
     screen.flow.clear();
   }
@@ -43,9 +110,14 @@ class PlainDevice : public Device {
   bool DeliversLines() const override { return true; }
 
  private:
-  // The screen cannot hold such a line; the transcript still shows it as it was read.
+  // The screen cannot hold such a line; the transcript still shows it as it was read, its
+  // control bytes as their stand-ins.
   Key Refuse(Screen& screen, const std::string& line) {
-    if (AtFlowPosition(screen)) out_ << line << std::flush;
+    if (AtFlowPosition(screen)) {
+      std::string shown;
+      AppendWithStandIns(shown, line, encoding_);
+      out_ << shown << std::flush;
+    }
     return Key{Key::Kind::RefusedLine, {}};
   }
 

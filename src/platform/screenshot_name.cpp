@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "console/screenshot.h"
+#include "picture/screenshot.h"
 
 std::string TimestampedScreenshotName() {
   const std::time_t now = std::time(nullptr);

@@ -6,6 +6,6 @@
 #include "console/screen.h"
 
 // "ponirun-YYYYMMDD-HHMMSS.png" for the local time now, in the working directory.
-std::string TimestampedScreenshotName();
+[[nodiscard]] std::string TimestampedScreenshotName();
 // Saves the screen under a timestamped name; what to say on stderr once the device is gone.
-std::string SaveKeyedScreenshot(const Screen& screen);
+[[nodiscard]] std::string SaveKeyedScreenshot(const Screen& screen);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/cursor_walk.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "text/sjis_string.h"
 
 namespace {
@@ -121,9 +121,10 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
       ColourSum behind = upper[c];
       behind += lower[c];
       // A two-byte character: a lead byte followed by a trail byte printed in the same colour.
-      // A lead byte whose neighbour was overwritten by other text stands alone.
-      if (IsLeadByte(cell.byte) && c + 1 < Screen::kColumns && IsTrailByte(cells[c + 1].byte) &&
-          cells[c + 1].colour == cell.colour) {
+      // A lead byte that ended its text, or whose neighbour was overwritten by other text,
+      // stands alone.
+      if (IsLeadByte(cell.byte) && !cell.lone_lead && c + 1 < Screen::kColumns &&
+          IsTrailByte(cells[c + 1].byte) && cells[c + 1].colour == cell.colour) {
         const char pair[2] = {static_cast<char>(cell.byte), static_cast<char>(cells[c + 1].byte)};
         if (Cp932CharToUnicode(std::string_view(pair, 2))) {
           out.glyph = GlyphOf(std::string_view(pair, 2), 2, out.pad);

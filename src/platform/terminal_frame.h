@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/renderer.h"
+#include "picture/renderer.h"
 
 // One cell as the terminal draws it. A character of two cells sits in its first cell; the
 // second cell is its continuation.

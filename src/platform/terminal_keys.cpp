@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace {
 

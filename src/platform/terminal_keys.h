@@ -3,7 +3,7 @@
 
 #include <curses.h>
 
-#include "platform/device.h"
+#include "console/device.h"
 
 // What one key read with get_wch asks of the terminal device.
 struct TerminalInput {

@@ -10,11 +10,11 @@
 #include <iostream>
 #include <vector>
 
-#include "platform/charset.h"
+#include "picture/font.h"
+#include "picture/renderer.h"
 #include "platform/devices.h"
-#include "platform/font.h"
-#include "platform/renderer.h"
 #include "platform/screenshot_name.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -12,13 +12,18 @@ namespace {
 
 constexpr const char* kModuleName = "libponirun_window.so";
 
-// Beside the program, else in the folder it was built in (test programs live elsewhere).
+// Beside the program (in the build folder), else where the installation puts it relative to the
+// program (so that a copy unpacked under any root finds its own), else in the folder it was
+// built in (test programs live elsewhere).
 std::string ModulePath() {
   std::error_code failed;
   const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
   if (!failed) {
-    const auto beside = program.parent_path() / kModuleName;
-    if (std::filesystem::exists(beside, failed)) return beside.string();
+    for (const auto& folder :
+         {program.parent_path(), program.parent_path() / PONIRUN_MODULE_FROM_PROGRAM}) {
+      const auto module = folder / kModuleName;
+      if (std::filesystem::exists(module, failed)) return module.lexically_normal().string();
+    }
   }
   return std::string(PONIRUN_MODULE_DIR) + "/" + kModuleName;
 }

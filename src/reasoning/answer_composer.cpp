@@ -2,13 +2,13 @@
 
 #include "console/line_input.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_state.h"
-#include "dialogue/learning.h"
-#include "dialogue/say.h"
-#include "dialogue/status_mark.h"
+#include "knowledge/learning.h"
 #include "reasoning/chaining.h"
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
+#include "record/status_mark.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 #include "text/random.h"
@@ -53,17 +53,18 @@ void DrawRowOtherThan(DialogueState& state, const SjisString& word) {
 }
 
 // A line of pieces printed after the Indent and closed with an ending.
-void SayWithEnding(DialogueState& state, const SjisString& text) {
+template <typename... Texts>
+void SayWithEnding(DialogueState& state, const Texts&... pieces) {
   PrintIndent(state);
-  PrintText(state.Console, text);
+  PrintPieces(state.Console, pieces...);
   CloseWithEnding(state);
 }
 
 // "subject　verb　predicate　だから" from the drawn row.
 void SayReason(DialogueState& state, const SjisString& subject) {
   static const SjisString because = Sjis("　だから");
-  SayWithEnding(state, subject + WordSeparator() + state.Matches(state.PickIndex, 2) +
-                           WordSeparator() + state.Matches(state.PickIndex, 3) + because);
+  SayWithEnding(state, subject, WordSeparator(), state.Matches(state.PickIndex, 2), WordSeparator(),
+                state.Matches(state.PickIndex, 3), because);
 }
 
 void AnswerTruthQuestion(DialogueState& state) {
@@ -116,19 +117,19 @@ void AnswerWhatIs(DialogueState& state) {
   static const SjisString no_knowledge = Sjis("これに関する知識ベース　は　構築されていません　");
   static const SjisString one_of = Sjis("のどれか");
   static const SjisString how_to_ask = Sjis("「～～～　は　どう　でしょうか？」と質問してねー。");
-  const SjisString head =
-      state.InputWords[1] + WordSeparator() + state.InputWords[2] + WordSeparator();
   if (state.MatchCount == 0) {
     Say(state, unknown);
     state.SentenceType = GeneralQuestion;
   } else if (state.MatchCount == 1) {
-    SayWithEnding(state, head + state.Matches(0, 3) + WordSeparator());
+    SayWithEnding(state, state.InputWords[1], WordSeparator(), state.InputWords[2], WordSeparator(),
+                  state.Matches(0, 3), WordSeparator());
     SayWithEnding(state, state.PrevSentenceType == FullMatchQuestion ? conclusion : no_knowledge);
     state.SentenceType = GeneralQuestion;
   } else {
     for (int i = 0; i < state.MatchCount; ++i) {
       PrintIndent(state);
-      PrintText(state.Console, head + state.Matches(i, 3) + Comma());
+      PrintPieces(state.Console, state.InputWords[1], WordSeparator(), state.InputWords[2],
+                  WordSeparator(), state.Matches(i, 3), Comma());
       if (i < state.MatchCount - 1) PrintText(state.Console, BytesToText({13}));
     }
     PrintText(state.Console, one_of);
@@ -155,7 +156,7 @@ void ListFullMatches(DialogueState& state) {
     }
     // The full-width digits without the full-width space in front.
     const SjisString count = ToFullWidth(NumberToText(state.MatchCount));
-    SayWithEnding(state, MiddlePart(count, 3, ByteLength(count)) + sentences_fit);
+    SayWithEnding(state, MiddlePart(count, 3, ByteLength(count)), sentences_fit);
   }
   state.SentenceType = GeneralQuestion;
 }
@@ -210,7 +211,6 @@ void ExplainOtherStatement(DialogueState& state) {
 
 void AnswerReasonQuestion(DialogueState& state) {
   static const SjisString keen = Sjis("あなた　すき　理由聞く　ですね～！！");
-  static const SjisString thinking = Sjis("【思考中‥‥】");
   static const SjisString question =
       Sjis("わたし　しらない　それ　でしたー。それ　は　ほんと　ですかー？");
   static const SjisString thanks = Sjis("へぇー、そんじゃあ、おぼえときますよ～");
@@ -219,7 +219,7 @@ void AnswerReasonQuestion(DialogueState& state) {
   const double r = RandomFraction(state.Random);
   if (state.PrevSentenceType == ReasonQuestion && r < 0.4) {
     Say(state, keen);
-    ShowStatusMark(state, thinking);
+    ShowStatusMark(state, ThinkingMark());
   }
   SetKeySlots(state, ChainSlotKey(), state.InputWords[3], ChainSlotKey());
   CollectChainMatches(state);
@@ -262,11 +262,10 @@ void ComposeAnswer(DialogueState& state) {
 void ConfirmAndLearn(DialogueState& state, const SjisString& question, const SjisString& w1,
                      const SjisString& w2, const SjisString& w3, const SjisString& thanks,
                      const SjisString& refusal) {
-  static const SjisString prompt = Sjis("＞");
   static const SjisString yes_words[] = {Sjis("うん"), Sjis("はい"), Sjis("ええ")};
   Say(state, question);
   PrintIndent(state);
-  state.InputLine = LeftPart(ReadLine(state.Console, prompt), 4);
+  state.InputLine = LeftPart(ReadLine(state.Console, Prompt()), 4);
   for (const SjisString& yes : yes_words) {
     if (state.InputLine == yes) {
       state.InputLine = w1 + WordSeparator() + w2 + WordSeparator() + w3 + LineEnd();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/knowledge_index.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 
@@ -41,6 +41,15 @@ std::vector<SjisString> ChainList(const DialogueState& state, int row) {
     list.push_back(state.ChainTable(row, column));
   }
   return list;
+}
+
+// Row 0 becomes the predicate list in row 1: columns 0 to 256 move, the columns after them
+// keep what they hold in both rows.
+void MoveLonePredicate(DialogueState& state) {
+  for (int column = 0; column < kClearedColumns; ++column) {
+    state.ChainTable(1, column) = state.ChainTable(0, column);
+    state.ChainTable(0, column) = SjisString();
+  }
 }
 
 }  // namespace
@@ -89,10 +98,7 @@ void SeedChain(DialogueState& state) {
 void PrepareChains(DialogueState& state) {
   static const SjisString lone_predicate = Sjis(" 0");
   if (state.ChainTable(1, 0).Empty() && state.ChainTable(0, 0) == lone_predicate) {
-    for (int column = 0; column < kClearedColumns; ++column) {
-      state.ChainTable(1, column) = state.ChainTable(0, column);
-      state.ChainTable(0, column) = SjisString();
-    }
+    MoveLonePredicate(state);
     state.ClauseMiddles[1] = state.ClauseMiddles[0];
     state.ClauseMiddles[0].reset();
     state.ChainDepth = 2;
@@ -170,11 +176,8 @@ void CombineClauses(DialogueState& state) {
   }
   if (!HoldsClause(state, 0)) return;
   if (state.ChainTable(0, 0) == lone_predicate) {
-    // A clause predicate seeded alone becomes the predicate list, as a lone word does.
-    for (int column = 0; column <= kLastColumn; ++column) {
-      state.ChainTable(1, column) = state.ChainTable(0, column);
-      state.ChainTable(0, column) = SjisString();
-    }
+    // A clause predicate seeded alone becomes the predicate list by the move of a lone word.
+    MoveLonePredicate(state);
     return;
   }
   for (int column = 0; column < kClearedColumns; ++column) {

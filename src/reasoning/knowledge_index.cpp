@@ -1,11 +1,12 @@
 #include "reasoning/knowledge_index.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <memory>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {
@@ -57,30 +58,11 @@ bool GrownByLines(const KnowledgeIndex& index, const DialogueState& state) {
          TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
 }
 
-size_t SlotOf(uint64_t hash, size_t slots) {
-  return static_cast<size_t>((hash * 0x9E3779B97F4A7C15) >> 32) & (slots - 1);
-}
-
-// Puts a word number into the first free slot from its hash's slot on.
-void PlaceWord(KnowledgeIndex& index, int word) {
-  const size_t mask = index.word_slots.size() - 1;
-  size_t slot = SlotOf(index.word_hashes[static_cast<size_t>(word)], index.word_slots.size());
-  while (index.word_slots[slot] >= 0) slot = (slot + 1) & mask;
-  index.word_slots[slot] = word;
-}
-
 int Intern(KnowledgeIndex& index, std::string_view word) {
   const uint64_t hash = HashText(word);
   if (const int known = index.WordNumber(word, hash); known >= 0) return known;
-  const int number = static_cast<int>(index.words.size());
   index.words.emplace_back(word);
-  index.word_hashes.push_back(hash);
-  if (index.words.size() * 2 > index.word_slots.size()) {  // keeps the table at most half full
-    index.word_slots.assign(std::max<size_t>(64, index.word_slots.size() * 2), -1);
-    for (int w = 0; w < number; ++w) PlaceWord(index, w);
-  }
-  PlaceWord(index, number);
-  return number;
+  return index.word_numbers.Add(hash);
 }
 
 // The sentences from `pos` on as the reader delivers them, behind those the index holds; the
@@ -174,6 +156,7 @@ class NameLookup {
 
 // The variants of the words from `first_word` on, merged into the sorted ones of the others.
 void ListNameVariants(KnowledgeIndex& index, size_t first_word) {
+  assert(index.name_pairs.size() <= 256);  // a variant keeps its pair's row in eight bits
   if (index.name_pairs.empty()) return;
   const NameLookup lookup(index);
   HashPowers power;
@@ -266,16 +249,8 @@ std::shared_ptr<KnowledgeIndex> BuildIndex(DialogueState& state) {
 }  // namespace
 
 int KnowledgeIndex::WordNumber(std::string_view word, uint64_t hash) const {
-  if (word_slots.empty()) return -1;
-  const size_t mask = word_slots.size() - 1;
-  for (size_t slot = SlotOf(hash, word_slots.size());; slot = (slot + 1) & mask) {
-    const int number = word_slots[slot];
-    if (number < 0) return -1;
-    if (word_hashes[static_cast<size_t>(number)] == hash &&
-        words[static_cast<size_t>(number)].View() == word) {
-      return number;
-    }
-  }
+  return word_numbers.Find(
+      hash, [&](int number) { return words[static_cast<size_t>(number)].View() == word; });
 }
 
 int KnowledgeIndex::WordNumber(std::string_view word) const {
@@ -308,11 +283,21 @@ void ListsByKey::Cover(int keys) {
 }
 
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
+  assert(state.TextLength >= 0 && state.TextLength <= kTextCapacity);
+  assert(state.LastNamePair >= -1 && state.LastNamePair < decltype(state.NamePairs)::kRows);
+  if (state.Index && state.Index->text_generation == state.TextGeneration &&
+      state.Index->name_pairs_generation == state.NamePairsGeneration) {
+    assert(BuiltFrom(*state.Index, state));  // a write that did not advance a generation
+    return *state.Index;
+  }
+  // Written since: often the same text and pairs, or the text grown by a learned line.
   if (state.Index && GrownByLines(*state.Index, state)) {
     ExtendIndex(*state.Index, state);
   } else if (!state.Index || !BuiltFrom(*state.Index, state)) {
     state.Index = BuildIndex(state);
   }
+  state.Index->text_generation = state.TextGeneration;
+  state.Index->name_pairs_generation = state.NamePairsGeneration;
   return *state.Index;
 }
 
@@ -323,22 +308,12 @@ void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
 }
 
 void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence) {
+  assert(sentence >= 0 && sentence < index.sentence_count);
   const SentenceSpans spans =
       SplitSentenceAt(state, index.sentence_starts[static_cast<size_t>(sentence)]);
   for (size_t k = 1; k <= 5; ++k) state.Words[static_cast<int>(k)] = SjisString(spans.words[k]);
   state.WordCount = spans.word_count;
   state.ReadPos = spans.next_pos;
-}
-
-bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,
-                      std::string_view text) {
-  const auto& [name, partner] = index.name_pairs[static_cast<size_t>(pair_row)];
-  const size_t start = static_cast<size_t>(at);
-  const size_t rest = word.size() - start - name.size();
-  return text.size() == start + partner.size() + rest &&
-         text.substr(0, start) == word.substr(0, start) &&
-         text.substr(start, partner.size()) == partner &&
-         text.substr(start + partner.size()) == word.substr(start + name.size());
 }
 
 uint64_t HashText(std::string_view text) {

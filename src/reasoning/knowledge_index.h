@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "reasoning/text_numbers.h"
 #include "text/sjis_string.h"
 
 struct DialogueState;
@@ -50,6 +51,8 @@ struct KnowledgeIndex {
   // What the index was built from.
   std::string text;  // TextBuffer cells 0 to TextLength − 1
   std::vector<std::pair<std::string, std::string>> name_pairs;  // NamePairs rows 0 to LastNamePair
+  int text_generation = -1;        // TextGeneration of the text it holds
+  int name_pairs_generation = -1;  // NamePairsGeneration of its pairs
 
   // The stored sentences and their words, numbered in order of first occurrence.
   int sentence_count = 0;
@@ -76,21 +79,17 @@ struct KnowledgeIndex {
   int WordNumber(std::string_view word, uint64_t hash) const;
   int WordNumber(std::string_view word) const;
 
-  std::vector<uint64_t> word_hashes;  // word → HashText of it
-  std::vector<int> word_slots;        // open addressing: word number or −1, a power of two long
+  TextNumbers word_numbers;  // the words by their HashText
 };
 
-// The index of the text and name pairs the state holds now.
+// The index of the text and name pairs the state holds now. Whoever writes the text or the pairs
+// advances their generation (ReloadText, BuildNamePairs); while both stand where the index saw
+// them, the index is taken as it is.
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
 
 // Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does.
 void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
 // Leaves them as ReadSentence leaves them after reading `sentence`.
 void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence);
-
-// Whether replacing the name of `pair_row` at 0-based byte `at` of `word` by its partner gives
-// `text`; the name must stand there.
-bool ReplacementGives(const KnowledgeIndex& index, std::string_view word, int pair_row, int at,
-                      std::string_view text);
 
 uint64_t HashText(std::string_view text);

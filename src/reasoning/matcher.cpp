@@ -1,34 +1,17 @@
 #include "reasoning/matcher.h"
 
+#include <utility>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "reasoning/name_replacement.h"
 #include "reasoning/pass_search.h"
 #include "reasoning/wildcard.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {
 
 constexpr int kLastChainColumn = decltype(DialogueState::ChainTable)::kColumns - 1;
-
-// Whether replacing one occurrence of a name by its partner turns `word` into `slot`.
-bool FitsThroughNamePair(const DialogueState& state, const SjisString& slot,
-                         const SjisString& word) {
-  const int length = ByteLength(word);
-  bool fits = false;
-  for (int r = 0; r <= state.LastNamePair; ++r) {
-    const SjisString& name = state.NamePairs(r, 0);
-    const SjisString& partner = state.NamePairs(r, 1);
-    const int name_length = ByteLength(name);
-    for (int j = 1; j <= length; ++j) {
-      if (MiddlePart(word, j, name_length) != name) continue;
-      const SjisString replaced =
-          LeftPart(word, j - 1) + partner + RightPart(word, length - name_length - j + 1);
-      if (replaced == slot) fits = true;
-    }
-  }
-  return fits;
-}
 
 // The patterns a slot takes in the passes over chain row `row`: column 1, then every entry up
 // to the first empty column; a slot that is no "*" keeps its own text in every pass.
@@ -56,7 +39,12 @@ void MatchSlot(DialogueState& state, int slot) {
   } else if (pattern == WildcardSlotKey()) {
     fits = FitsWildcard(state.QueryWords[slot].View(), word.View());
   } else {
-    fits = FitsThroughNamePair(state, pattern, word);
+    fits = SomeReplacementGives(
+        state.LastNamePair + 1,
+        [&](int r) {
+          return std::pair(state.NamePairs(r, 0).View(), state.NamePairs(r, 1).View());
+        },
+        word.View(), pattern.View());
   }
   if (fits) state.MatchFlag = -1;
 }

@@ -1,13 +1,15 @@
 #include "reasoning/pass_search.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <utility>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/knowledge_index.h"
 #include "reasoning/sentence_set.h"
 #include "reasoning/slot_fits.h"
+#include "reasoning/text_numbers.h"
+#include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
 namespace {
@@ -33,14 +35,11 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
   patterns.of_pass.reserve(of_pass.size());
   patterns.fitting.start.reserve(of_pass.size() + 1);
   patterns.fitting.start.push_back(0);
-  // Distinct patterns by their text: open addressing over the hashes of the first passes.
+  // Distinct patterns by their text, each with its first pass.
   std::vector<int> first_pass_of;  // pattern → its first pass
-  std::vector<uint64_t> hashes;    // pattern → HashText of it
   first_pass_of.reserve(of_pass.size());
-  hashes.reserve(of_pass.size());
-  size_t slots = 16;
-  while (slots < 2 * of_pass.size()) slots *= 2;
-  std::vector<int> table(slots, -1);
+  TextNumbers numbers;
+  numbers.Reserve(of_pass.size());
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
     if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
       patterns.of_pass.push_back(patterns.of_pass.back());
@@ -48,21 +47,16 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
     }
     const SjisString& pattern = *of_pass[pass];
     const uint64_t hash = HashText(pattern.View());
-    size_t at = static_cast<size_t>((hash * 0x9E3779B97F4A7C15) >> 40) & (slots - 1);
-    while (table[at] >= 0 &&
-           !(hashes[static_cast<size_t>(table[at])] == hash &&
-             *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(table[at])])] ==
-                 pattern)) {
-      at = (at + 1) & (slots - 1);
-    }
-    if (table[at] < 0) {
-      table[at] = patterns.Count();
+    int number = numbers.Find(hash, [&](int p) {
+      return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
+    });
+    if (number < 0) {
+      number = numbers.Add(hash);
       first_pass_of.push_back(static_cast<int>(pass));
-      hashes.push_back(hash);
       AppendSentencesFitting(index, slot, pattern, hash, query, patterns.fitting.items);
       patterns.fitting.start.push_back(static_cast<int>(patterns.fitting.items.size()));
     }
-    patterns.of_pass.push_back(table[at]);
+    patterns.of_pass.push_back(number);
   }
   return patterns;
 }
@@ -119,6 +113,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
                     const std::vector<char>& verb_fits, const SlotPatterns& predicates) {
   if (state.MatchCount >= kMatchRows) return;
   const int sentences = index.sentence_count;
+  assert(verb_fits.size() == static_cast<size_t>(sentences));
   std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
   for (const int s : subjects.fitting.items) fits_a_subject[static_cast<size_t>(s)] = 1;
 
@@ -174,6 +169,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
 
 void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
                   const SjisString& verb, const std::vector<const SjisString*>& predicates) {
+  assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
   state.MatchFlag = 0;
   state.ReadPos = 0;
   if (state.TextLength <= 0) return;

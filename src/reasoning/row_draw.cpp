@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/random.h"
 
 int DrawRow(DialogueState& state, int rows) {

@@ -4,4 +4,4 @@
 struct DialogueState;
 
 // Row ⌊r × rows⌋ for a fresh draw r of the run's sequence; rows must be above 0.
-int DrawRow(DialogueState& state, int rows);
+[[nodiscard]] int DrawRow(DialogueState& state, int rows);

@@ -1,7 +1,6 @@
-// talk/interjections.h — taught interjections and their reactions.
+// talk/interjections.h — the reactions to taught interjections.
 #pragma once
 
 struct DialogueState;
 
-void FindInterjection(DialogueState& state);
 void ReplyToInterjection(DialogueState& state);

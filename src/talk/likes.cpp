@@ -2,11 +2,11 @@
 
 #include "console/line_input.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_state.h"
-#include "dialogue/learning.h"
-#include "dialogue/say.h"
+#include "knowledge/learning.h"
 #include "reasoning/knowledge_index.h"
 #include "reasoning/row_draw.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
 #include "text/literal.h"
 #include "text/random.h"
 #include "text/shared_texts.h"
@@ -51,7 +51,6 @@ bool RefusesToTell(const DialogueState& state, const SjisString& answer) {
 void AskAboutLikes(DialogueState& state) {
   static const SjisString likes_head = Sjis("ぽにるん　すき　");
   static const SjisString what_is = Sjis("　は　なに　ですか？");
-  static const SjisString prompt = Sjis("＞");
   static const SjisString refused = Sjis("あなた　おしえてくれない　それ　ですか～？");
   static const SjisString is_between = Sjis("　は　");
   static const SjisString learned = Sjis("ほい、おぼえたよ～ん。");
@@ -72,7 +71,7 @@ void AskAboutLikes(DialogueState& state) {
   Say(state, liked + what_is);
 
   PrintIndent(state);
-  state.InputLine = ReadLine(state.Console, prompt);
+  state.InputLine = ReadLine(state.Console, Prompt());
   SplitWords(state);
   state.InputLine = state.Words[1];
   const SjisString answer = state.InputLine;

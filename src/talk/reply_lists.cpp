@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
-#include "dialogue/say.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
 #include "text/literal.h"
 
 namespace {
@@ -76,11 +76,6 @@ void LoadReplyLists(DialogueState& state) {
   Table<SjisString, 10>* lists[] = {&state.Endings, &state.ScoldReplies, &state.IdleReplies};
   for (size_t i = 0; i < kReplyTexts.size(); ++i)
     (*lists[i / 10])[static_cast<int>(i % 10)] = Sjis(kReplyTexts[i]);
-}
-
-SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list) {
-  const double r = RandomFraction(state.Random);
-  return list[static_cast<int>(r * 10)];
 }
 
 void ShowHelp(DialogueState& state) { SayAll(state, kHelpLines); }

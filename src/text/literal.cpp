@@ -3,7 +3,7 @@
 #include <cassert>
 #include <stdexcept>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 
 SjisString Sjis(std::string_view utf8) {
   auto bytes = Utf8ToCp932(utf8);

@@ -31,3 +31,13 @@ const SjisString& LineEnd() {
   static const SjisString text("\r\n");
   return text;
 }
+
+const SjisString& Prompt() {
+  static const SjisString text = Sjis("＞");
+  return text;
+}
+
+const SjisString& ThinkingMark() {
+  static const SjisString text = Sjis("【思考中‥‥】");
+  return text;
+}

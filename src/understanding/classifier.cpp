@@ -1,14 +1,14 @@
 #include "understanding/classifier.h"
 
-#include "dialogue/dialogue_state.h"
-#include "dialogue/say.h"
 #include "reasoning/chaining.h"
-#include "talk/interjections.h"
+#include "record/dialogue_state.h"
+#include "record/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "text/width.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
+#include "understanding/interjection_lookup.h"
 
 namespace {
 

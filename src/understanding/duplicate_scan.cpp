@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "dialogue/dialogue_state.h"
 #include "reasoning/knowledge_index.h"
+#include "record/dialogue_state.h"
 
 void ScanForDuplicate(DialogueState& state, int first) {
   state.ReadPos = 0;

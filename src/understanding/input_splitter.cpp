@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 
 void SplitWords(DialogueState& state) {
   std::string word[6];

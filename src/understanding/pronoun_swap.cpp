@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 
 namespace {

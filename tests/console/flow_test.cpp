@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/text_plane.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "text/literal.h"
 
 namespace {

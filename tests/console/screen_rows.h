@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 
 // The bytes of cells `first` to `last` of a row as UTF-8, NUL shown as a blank, trailing
 // blanks dropped.

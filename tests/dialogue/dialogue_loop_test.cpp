@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
 #include "reasoning/knowledge_index.h"
+#include "record/dialogue_state.h"
 #include "support/scripted_device.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"

@@ -6,11 +6,11 @@
 
 #include "console/text_plane.h"
 #include "dialogue/dialogue_loop.h"
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
-#include "platform/charset.h"
+#include "record/dialogue_state.h"
 #include "support/temp_dir.h"
 #include "talk/reply_lists.h"
+#include "text/charset.h"
 #include "text/literal.h"
 
 namespace {

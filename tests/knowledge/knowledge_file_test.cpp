@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/seed_sentences.h"
+#include "record/dialogue_state.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 #include "text/run_stop.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "support/knowledge_text.h"
 #include "text/literal.h"
 
@@ -124,6 +124,25 @@ TEST(NamePairsTest, TakesAtMost256Rows) {
   BuildNamePairs(*state);
   EXPECT_EQ(state->LastNamePair, 255);
   EXPECT_EQ(state->NamePairs(255, 0), SjisString("a255"));
+}
+
+TEST(NamePairsTest, AFullTableStillReadsToTheEndOfTheText) {
+  // 257 pairs, then a candidate whose second line pairs with nothing.
+  std::string text;
+  for (int i = 0; i < 257; ++i) {
+    const std::string a = "a" + std::to_string(i);
+    text += a + "　は　b\r\nb　は　" + a + "\r\n";
+  }
+  text += "Ｃ　は　Ｄ\r\nＥ　は　Ｆ\r\n";
+  auto state = std::make_unique<DialogueState>();
+  LoadKnowledgeText(*state, text);
+  BuildNamePairs(*state);
+  EXPECT_EQ(state->LastNamePair, 255);
+  EXPECT_EQ(state->NamePairs(255, 0), SjisString("a255"));
+  // The last candidate line is Ｅ　は　Ｆ, and the reader stands at the end of the text.
+  EXPECT_EQ(state->InputWords[1], Sjis("Ｅ"));
+  EXPECT_EQ(state->InputWords[3], Sjis("Ｆ"));
+  EXPECT_EQ(state->ReadPos, state->TextLength);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/bell_and_pause.h"
 #include "console/line_input.h"
@@ -130,6 +131,60 @@ TEST(PlainDevice, NeitherPausesNorSounds) {
   SoundBell(run.console);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
   EXPECT_EQ(run.Next().text, Sjis("key"));  // the pause took no line
+}
+
+TEST(PlainDevice, EachPrintedTextIsConvertedOnItsOwnAndControlBytesShowAsStandIns) {
+  struct Case {
+    std::vector<std::string> texts;  // CP932, each printed with PrintText
+    std::string utf8;
+    std::string cp932;
+  };
+  const Case cases[] = {
+      // A lead byte that ends a text stands alone; the next text starts afresh.
+      {{"X\x81", "\x81\x41"}, "X\uFFFD、", "X\x81\x81\x41"},
+      {{"X\x81\x81\x41"}, "X＝A", "X\x81\x81\x41"},  // inside one text the pair holds
+      {{"Y\x81", "\n"}, "Y\uFFFD\n", "Y\x81\n"},
+      {{"\x81"}, "\uFFFD", "\x81"},
+      {{"\x80\xFD"}, "\uFFFD\uFFFD", "\x80\xFD"},
+      {{"a\x1B[2Jb"}, "a\u241B[2Jb", "a^[[2Jb"},
+      {{"\x01\t\x1F\x7F"}, "\u2401\u2409\u241F\u2421", "^A^I^_^?"},
+      {{"\x81\x1B"}, "\uFFFD", "\x81^["},                      // a pair whose second byte is ESC
+      {{std::string("\0a\x81\0", 4)}, " a\uFFFD", " a\x81 "},  // NUL shows as a blank
+      {{"a\x07"
+        "b"},
+       "ab",
+       "ab"},  // BEL sounds and shows nothing
+      {{"\r", "\n"}, "\n\n", "\n\n"},
+  };
+  for (const Case& c : cases) {
+    for (const StreamEncoding encoding : {StreamEncoding::Utf8, StreamEncoding::Cp932}) {
+      PlainRun run("", encoding);
+      for (const std::string& text : c.texts) PrintText(run.console, SjisString(text));
+      Show(run.console);
+      EXPECT_EQ(run.out.str(), encoding == StreamEncoding::Utf8 ? c.utf8 : c.cp932)
+          << c.utf8 << (encoding == StreamEncoding::Utf8 ? " in UTF-8" : " in CP932");
+    }
+  }
+}
+
+TEST(PlainDevice, ARefusedLineShowsItsControlBytesAsStandIns) {
+  struct Case {
+    std::string line;
+    StreamEncoding encoding;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"\x1B]0;x\x07ね\n", StreamEncoding::Utf8, "\u241B]0;x\u2407ね\n"},
+      {"\x1B[2J\x82\xcb\r\n", StreamEncoding::Cp932, "^[[2J\x82\xcb\n"},
+      {"\xFF\x01\n", StreamEncoding::Utf8, "\xFF\u2401\n"},  // other bytes as they came
+  };
+  for (const Case& c : cases) {
+    PlainRun run(c.line, c.encoding);
+    EXPECT_EQ(run.Next().kind, Key::Kind::RefusedLine) << c.shown;
+    MakeLineEnd(run.console);
+    Show(run.console);
+    EXPECT_EQ(run.out.str(), c.shown);
+  }
 }
 
 TEST(PlainDevice, TranscriptOfARegistration) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/cursor_walk.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -4,6 +4,10 @@
 
 #include <clocale>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "console/text_plane.h"
 
 namespace {
 
@@ -97,6 +101,29 @@ TEST_F(TerminalFrameTest, ALeadByteInTheLastColumnStandsAlone) {
   const Frame frame = Build();
   EXPECT_EQ(frame[2][79].glyph, U'\uFFFD');
   EXPECT_EQ(frame[2][79].cells, 1);
+}
+
+TEST_F(TerminalFrameTest, ALeadByteThatEndsAPrintedTextStandsAlone) {
+  struct Case {
+    std::vector<std::string> texts;               // printed one after another from column 1
+    std::vector<std::pair<char32_t, int>> shown;  // glyph and cells, from column 1 on
+  };
+  const Case cases[] = {
+      {{"X\x81", "\x81\x41"}, {{U'X', 1}, {U'\uFFFD', 1}, {U'\u3001', 2}}},  // X, 、
+      {{"X\x81\x81\x41"}, {{U'X', 1}, {U'\uFF1D', 2}, {U'A', 1}}},           // one text: X＝A
+  };
+  for (const Case& c : cases) {
+    Console console;
+    for (const std::string& text : c.texts) PrintText(console, SjisString(text));
+    screen_.cells = console.model.cells;
+    const Frame frame = Build();
+    size_t column = 0;
+    for (const auto& [glyph, cells] : c.shown) {
+      EXPECT_EQ(frame[0][column].glyph, glyph) << column;
+      EXPECT_EQ(frame[0][column].cells, cells) << column;
+      column += static_cast<size_t>(cells);
+    }
+  }
 }
 
 TEST_F(TerminalFrameTest, ABlankCellShowsTheMeansOfItsUpperAndLowerHalves) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "picture/png_file.h"
+#include "picture/renderer.h"
 #include "platform/devices.h"
-#include "platform/png_file.h"
-#include "platform/renderer.h"
 #include "support/temp_dir.h"
 
 namespace {

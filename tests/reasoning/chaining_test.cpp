@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "support/knowledge_text.h"
 #include "text/literal.h"
 
@@ -127,6 +127,7 @@ TEST_F(ChainingTest, NamePairsDoNotWiden) {
   state_->NamePairs(0, 0) = S("あなた");
   state_->NamePairs(0, 1) = S("のんたん");
   state_->LastNamePair = 0;
+  ++state_->NamePairsGeneration;
   Seed("あなた", 2);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "あなた"}));

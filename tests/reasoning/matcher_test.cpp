@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "support/knowledge_text.h"
 #include "text/literal.h"
 
@@ -27,6 +27,7 @@ class MatcherTest : public ::testing::Test {
       state_->NamePairs(static_cast<int>(r), 1) = pairs[r].second;
     }
     state_->LastNamePair = static_cast<int>(pairs.size()) - 1;
+    ++state_->NamePairsGeneration;
   }
 
   bool SlotFits(const SjisString& pattern, const SjisString& word, const SjisString& query = {}) {

@@ -2,9 +2,9 @@
 // pass, as the yardstick of the indexed ones.
 #pragma once
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
 #include "reasoning/matcher.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 

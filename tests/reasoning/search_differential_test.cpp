@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/sentence_reader.h"
 #include "reasoning/chaining.h"
 #include "reasoning/knowledge_index.h"
 #include "reasoning/matcher.h"
 #include "reasoning/reference_search.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 #include "understanding/duplicate_scan.h"
 
@@ -150,6 +150,7 @@ void LoadText(DialogueState& state, const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i)
     state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
   state.TextLength = static_cast<int>(text.size());
+  ++state.TextGeneration;
 }
 
 // The text grown by `more`, as an append and a reload grow it; false when it would not fit.
@@ -182,6 +183,7 @@ void SetNamePairRows(StatePair& pair,
       s.NamePairs(static_cast<int>(r), 1) = SjisString(rows[r].second);
     }
     s.LastNamePair = static_cast<int>(rows.size()) - 1;
+    ++s.NamePairsGeneration;
   });
 }
 
@@ -424,7 +426,10 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
                  pair.indexed->TextLength > 0) {  // another text of the same length
         const int cell = gen.Below(pair.indexed->TextLength);
         const unsigned char byte = static_cast<unsigned char>(gen.Unit()[0]);
-        pair.Both([&](DialogueState& s) { s.TextBuffer[cell] = byte; });
+        pair.Both([&](DialogueState& s) {
+          s.TextBuffer[cell] = byte;
+          ++s.TextGeneration;
+        });
       } else {
         SetNamePairs(gen, pair);
       }

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 
 // Loads UTF-8 `text` (lines ending in "\r\n" as the test writes them) as the knowledge text.
@@ -11,4 +11,5 @@ inline void LoadKnowledgeText(DialogueState& state, std::string_view utf8) {
   const SjisString bytes = Sjis(utf8);
   for (int i = 0; i < ByteLength(bytes); ++i) state.TextBuffer[i] = bytes.At(i + 1);
   state.TextLength = ByteLength(bytes);
+  ++state.TextGeneration;
 }

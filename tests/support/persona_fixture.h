@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
 #include "knowledge/knowledge_file.h"
+#include "record/dialogue_state.h"
 #include "support/scripted_device.h"
 #include "support/temp_dir.h"
 #include "talk/reply_lists.h"

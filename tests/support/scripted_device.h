@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "console/cursor_walk.h"
-#include "platform/charset.h"
-#include "platform/device.h"
+#include "console/device.h"
+#include "text/charset.h"
 #include "text/literal.h"
 
 class ScriptedDevice : public Device {

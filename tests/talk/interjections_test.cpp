@@ -7,6 +7,7 @@
 
 #include "support/persona_fixture.h"
 #include "understanding/classifier.h"
+#include "understanding/interjection_lookup.h"
 
 namespace {
 

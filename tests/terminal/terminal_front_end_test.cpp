@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/charset.h"
 #include "support/temp_dir.h"
 #include "terminal/tmux_session.h"
+#include "text/charset.h"
 
 namespace {
 

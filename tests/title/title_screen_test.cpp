@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/device.h"
 #include "console/text_plane.h"
-#include "platform/device.h"
 #include "title/title_texts.h"
 
 namespace {

@@ -20,7 +20,8 @@ NEW_USER_MARK = "Ｘ".encode("cp932")
 
 
 def cp932(text):
-    return text.encode("cp932")
+    """A text's CP932 bytes; bytes are taken as they stand (for bytes without a character)."""
+    return text if isinstance(text, bytes) else text.encode("cp932")
 
 
 def header(name=None, new_user=False):

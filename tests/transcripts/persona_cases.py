@@ -82,14 +82,24 @@ LIKES_REFUSED = "あなた　おしえてくれない　それ　ですか～？
 class Run:
     """The transcript of one run of a returning user, built line by line."""
 
-    def __init__(self, name=USER):
+    def __init__(self, name=USER, registering=False):
+        """name: as the transcript shows it; registering: a new user, who types the name."""
         self.typed = []
-        self.lines = [
-            INDENT + "＞おーい！　ぽにるーん！",
-            INDENT + "まいどー！わたし　は　ぽにるん　でーす！",
-            INDENT + "ほな、" + name + "、きょうも禅問答始めよか～",
-            INDENT + "ちょーっとまっててねー。。。",
-        ]
+        self.lines = [INDENT + "＞おーい！　ぽにるーん！"]
+        if registering:
+            self.typed.append(name)
+            self.lines += [
+                INDENT + "はじめましてぇー！　わたし　は　ぽにるん　でーす！",
+                INDENT + "あなたの名前　は　なん　てーの？",
+                INDENT + "＞" + name,
+                INDENT + "そんじゃ、" + name + "、いきまひょか～",
+            ]
+        else:
+            self.lines += [
+                INDENT + "まいどー！わたし　は　ぽにるん　でーす！",
+                INDENT + "ほな、" + name + "、きょうも禅問答始めよか～",
+            ]
+        self.lines.append(INDENT + "ちょーっとまっててねー。。。")
 
     def type(self, line):
         """A line typed at a "＞" prompt, echoed as typed."""
@@ -120,9 +130,12 @@ def case(function):
     return function
 
 
-def write_case(name, seed, before, run, learned=(), name_in_header=USER, open_end=False):
+def write_case(name, seed, before, run, learned=(), name_in_header=USER, open_end=False,
+               new_user=False):
     """before: the stored sentences; learned: the lines the run appends, in order;
-    open_end: the last stored line lacks its CR LF (only for a run that appends nothing)."""
+    open_end: the last stored line lacks its CR LF (only for a run that appends nothing);
+    new_user: the file starts with the new-user mark, and the run registers name_in_header.
+    Stored lines and the name may be bytes, for bytes that are no character."""
     folder = os.path.join(CASES_DIR, "persona_" + name)
     os.makedirs(folder, exist_ok=True)
 
@@ -130,14 +143,21 @@ def write_case(name, seed, before, run, learned=(), name_in_header=USER, open_en
         with open(os.path.join(folder, file_name), "wb") as out:
             out.write(data)
 
-    def canonical(text):  # the text as it comes back from CP932, so every character has a form
-        return text.encode("cp932").decode("cp932").encode("utf-8")
+    def canonical(text):
+        # The text as it comes back from CP932, so every character has a form; the signs the
+        # transcript writes for bytes that are no character stay as they are.
+        def back(c):
+            if c == "\ufffd" or "\u2400" <= c <= "\u2421":
+                return c
+            return c.encode("cp932").decode("cp932")
+        return "".join(back(c) for c in text).encode("utf-8")
 
     put("seed", b"%d\n" % seed)
     put("input.txt", b"".join(canonical(line) + b"\n" for line in run.typed))
     put("expected.txt", b"".join(canonical(line) + b"\n" for line in run.lines))
     assert not (open_end and learned)
-    put("knowledge.dta", knowledge_file(name_in_header, before, open_end=open_end))
+    put("knowledge.dta", knowledge_file(None if new_user else name_in_header, before,
+                                        new_user=new_user, open_end=open_end))
     put("expected.dta",
         knowledge_file(name_in_header, list(before) + list(learned), open_end=open_end))
 
@@ -836,6 +856,102 @@ def general_questions():
     run.say("ぽにるん　わからない　それ。　おしえてね！")
     run.end_of_input()
     write_case("general_questions", 1, knowledge, run)
+
+
+@case
+def lone_lead_bytes():
+    # A name and stored words that end in a lead byte (0x81). Each printed piece stands alone:
+    # its last lead byte is one character without a glyph, U+FFFD here, and the piece after it
+    # starts afresh. Seed 1; no stored like, and d0 = 0.5666 at the first turn anyway.
+    run = Run(name="ひろ\ufffd")  # the greeting prints "ほな、", the name, "、きょうも…"
+    # Pattern (あ, は, empty): one row, printed as the pieces あ, "　", は, "　", X+0x81, "　";
+    # d1 = 0.7458: ending 7; the previous turn was none: d2 = 0.9710, ending 9.
+    run.type("あ　は　なに　でしょうか？")
+    run.say("あ　は　X\ufffd　" + ENDINGS[7], NO_KNOWLEDGE_BASE + ENDINGS[9])
+    # The one reaction of ＠あいさつ, said with its line end after it. d3 likes; d4 draws it.
+    run.type("やあ")
+    run.say("Y\ufffd")
+    # ゆ seeded alone widens to nothing; KeySlots (*, すき, empty) give one row, printed as
+    # ゆ, "　", すき, "　", Z+0x81, "　". d5 likes; d6 draws row 0; d7 = 0.5231: ending 5.
+    run.type("ゆ　すき　なに　ですか？")
+    run.say("ゆ　すき　Z\ufffd　" + ENDINGS[5])
+    run.farewell("ばいばい")  # d8 = 0.2855 likes: no candidate
+    write_case("lone_lead_bytes", 1,
+               ["あ　は　".encode("cp932") + b"X\x81", "やあ　は　＠あいさつ",
+                "＠あいさつ　は　".encode("cp932") + b"Y\x81",
+                "ゆ　すき　".encode("cp932") + b"Z\x81"],
+               run, name_in_header="ひろ".encode("cp932") + b"\x81")
+
+
+@case
+def control_bytes():
+    # Control bytes of the name, of a stored word and of typed lines reach the transcript as
+    # control pictures (U+2400 + byte, U+2421 for DEL); a BEL sounds and shows nothing, as on
+    # the screen. Seed 1; no stored like.
+    run = Run(name="ひろ\u241b[2J")
+    # As in lone_lead_bytes: one row; d1 draws it; d2 = 0.9710: ending 9.
+    run.type("ゆ　すき　なに　ですか？")
+    run.say("ゆ　すき　Z\u2409\u241b]0;T\u2421　" + ENDINGS[9])
+    # A TAB and a DEL are typed characters: the line is taken and echoed. One word that no
+    # definition fits: not understood. d3 likes.
+    run.typed.append("ゆ\t\x7fすき")
+    run.lines.append(INDENT + "＞ゆ\u2409\u2421すき")
+    run.say(NOT_UNDERSTOOD)
+    # Any other control character refuses the line, which is echoed as it came. d4 likes.
+    run.typed += ["\x1b[31mあ", "ばいばい"]
+    run.lines += [INDENT + "＞\u241b[31mあ", "", "再入力してください", "＞ばいばい"]
+    run.lines += [INDENT + "ほな、さいなら～", "ＰＯＮＩＲＵＮ.EXE Wobblequill v2.81", CREDIT]
+    write_case("control_bytes", 1,
+               ["ゆ　すき　".encode("cp932") + b"Z\t\x1b]0;T\x07\x7f"],
+               run, name_in_header="ひろ".encode("cp932") + b"\x1b[2J")
+
+
+@case
+def name_pairs_past_the_table():
+    # 256 pairs p001 は q001, q001 は p001, ... fill NamePairs; the registration adds a 257th
+    # (ひろし, あなた), which is left out. The build still reads to the end of the text, so its
+    # last candidate line is あなたの名前 は ☆ひろし (the line after the pair of ☆ lines that is
+    # none), and InputWords(1) is あなたの名前 at the first turn. Seed 3.
+    run = Run(registering=True)
+    pairs = []
+    for n in range(1, 257):
+        pairs += ["p%03d　は　q%03d" % (n, n), "q%03d　は　p%03d" % (n, n)]
+    knowledge = ["ぽにるん　すき　あなたの名前", "p256　すき　x", "ひろし　すき　x"] + pairs
+    registration = ["ひろし　は　あなた", "あなた　は　ひろし", "☆ひろし　は　あなたの名前",
+                    "あなたの名前　は　☆ひろし"]
+    # d0 = 0.1134 likes: the one candidate; d1 picks it; d2 = 0.6130: ending 6.
+    run.say("ぽにるん　すき　あなたの名前　" + ENDINGS[6], "あなたの名前　は　なに　ですか？")
+    run.type("ひみつ")
+    run.say(LIKES_LEARNED)
+    # Pattern (q256, すき, empty), no chains: p256 すき x fits through the 256th pair.
+    # d3 = 0.0729: ending 0.
+    run.type("q256　すき　なに　でしょうか？")
+    run.say("q256　すき　x、", "１個の文　が　一致する　" + ENDINGS[0])
+    # d4 = 0.2164 likes: no candidate (q256 and ＊). Typed わたし becomes あなた; ひろし すき x
+    # would fit only through the pair that did not fit into the table.
+    run.type("わたし　すき　なに　でしょうか？")
+    run.say("ぽにるん　知らない　そんなはなし～。　教えちくり～")
+    run.end_of_input()  # d5 = 0.6362
+    write_case("name_pairs_past_the_table", 3, knowledge, run,
+               learned=registration + ["あなたの名前　は　ひみつ"], new_user=True)
+
+
+@case
+def lone_clause_predicate_past_column_256():
+    # 300 sentences Ａ は 1 to Ａ は 300, and Ｃ は 「270 は Ｂ」. Seed 1; no stored like.
+    run = Run()
+    knowledge = ["Ａ　は　%d" % n for n in range(1, 301)] + ["Ｃ　は　「270 は Ｂ」"]
+    # The subject is a question word: the clause is seeded alone as the predicate, rows 0
+    # (" 0", the clause), 1 ("2", Ａ) and 2 ("0", Ｂ). Row 1 widens to Ａ, 1, ..., 300 (columns 1
+    # to 301), row 2 stays Ｂ; row 0 gets the combinations 「Ａ は Ｂ」, 「1 は Ｂ」, ...,
+    # 「300 は Ｂ」. Columns 0 to 256 of row 0 move to row 1: the predicate list is 「Ａ は Ｂ」,
+    # 「1 は Ｂ」 to 「255 は Ｂ」, then what row 1 held from column 257 on: 256 to 300.
+    # KeySlots (empty, は, *): Ａ は 256 to Ａ は 300 fit, 45 rows; Ｃ's 「270 は Ｂ」 is not in
+    # the list. d0 likes; d1 = 0.7458 draws row 33 (Ａ は 289); d2 = 0.9710: ending 9.
+    run.type("だれ　は　「Ａ は Ｂ」　ですか？")
+    run.say("Ａ　は　「Ａ は Ｂ」　" + ENDINGS[9])
+    run.end_of_input()
+    write_case("lone_clause_predicate_past_column_256", 1, knowledge, run)
 
 
 def main():

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogue/dialogue_state.h"
+#include "record/dialogue_state.h"
 #include "text/literal.h"
 
 namespace {

@@ -1,0 +1,62 @@
+# What `cmake --install` puts where: the program in bin/, the window module in a folder of its
+# own under lib/, the manual page, the README, the package's notes and the bash completion under
+# share/.
+include(GNUInstallDirs)
+
+set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
+set(PONIRUN_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/ponirun)
+
+# The installed program looks for the module relative to where it lies itself.
+file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
+  /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
+target_compile_definitions(ponirun_platform PRIVATE
+  PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
+
+# Built hardened, as Debian builds its packages: in the optimised builds checked string functions
+# where the sizes are known (not under the sanitizers, which check those calls their own way), and
+# a read-only table of imports.
+if(NOT PONIRUN_SANITIZE AND NOT PONIRUN_FUZZ)
+  get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
+  foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
+    target_compile_definitions(${target} PRIVATE
+      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  endforeach()
+endif()
+foreach(target ponirun ponirun_window)
+  target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
+endforeach()
+
+# Manual pages and changelogs are installed compressed, as Debian keeps them.
+set(PONIRUN_COMPRESSED_DOCS)
+foreach(pair "docs/ponirun.1:ponirun.1" "packaging/changelog:changelog")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  set(copy ${CMAKE_BINARY_DIR}/installed/${name})
+  add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${copy}
+    COMMAND gzip -9nf ${copy}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    VERBATIM)
+  list(APPEND PONIRUN_COMPRESSED_DOCS ${copy}.gz)
+endforeach()
+add_custom_target(ponirun_compressed_docs ALL DEPENDS ${PONIRUN_COMPRESSED_DOCS})
+
+install(TARGETS ponirun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ponirun_window LIBRARY DESTINATION ${PONIRUN_MODULE_INSTALL_DIR})
+# A stripped install (`--strip`, and the package) drops the compilers' notes too, as Debian's
+# packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(file ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ponirun>
+                 ${PONIRUN_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:ponirun_window>)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+install(FILES ${CMAKE_BINARY_DIR}/installed/ponirun.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/installed/changelog.gz
+  DESTINATION ${PONIRUN_DOC_INSTALL_DIR})
+install(FILES packaging/ponirun.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ponirun)

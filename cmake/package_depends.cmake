@@ -1,0 +1,20 @@
+# Run by cpack before it makes the Debian package: what the program links becomes Depends, what
+# only the window module links becomes Recommends.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  # dpkg-shlibdeps wants to stand in a source package; an empty control file is enough.
+  file(MAKE_DIRECTORY ${PONIRUN_SHLIBDEPS_DIR}/debian)
+  file(TOUCH ${PONIRUN_SHLIBDEPS_DIR}/debian/control)
+  execute_process(
+    COMMAND dpkg-shlibdeps -O -e${PONIRUN_PROGRAM} -dRecommends -e${PONIRUN_WINDOW_MODULE}
+    WORKING_DIRECTORY ${PONIRUN_SHLIBDEPS_DIR}
+    OUTPUT_VARIABLE fields
+    ERROR_VARIABLE complaints
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "dpkg-shlibdeps failed: ${complaints}")
+  endif()
+  string(REGEX MATCH "shlibs:Depends=([^\n]*)" found "${fields}")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, unifont")
+  string(REGEX MATCH "shlibs:Recommends=([^\n]*)" found "${fields}")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${CMAKE_MATCH_1}")
+endif()

@@ -1,0 +1,60 @@
+// console/device.h — the one seam between the console model and a real device.
+#pragma once
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+#include "text/sjis_string.h"
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+inline void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
+
+// What a device delivers: single keys from a keyboard, or whole lines from a stream.
+struct Key {
+  enum class Kind {
+    Text,  // typed or pasted characters, CP932 bytes in `text`
+    Enter,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    ClearLine,    // Ctrl-U
+    EndOfInput,   // Ctrl-C, SIGHUP, closed window, end of a stream
+    EndOrDelete,  // Ctrl-D: the end of input on an empty line, else Delete
+    Line,         // a whole line from a stream device, CP932 bytes in `text`, at most 255
+    RefusedLine,  // a stream line with invalid UTF-8 or a character without a CP932 form
+    Other,        // any other key (it ends a pause)
+  };
+  Kind kind = Kind::Other;
+  SjisString text;
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Draw what changed since the last call.
+  virtual void Show(Screen& screen) = 0;
+  // The next key; blocks until one comes. A stream device gives a Line or EndOfInput.
+  virtual Key NextKey(Screen& screen) = 0;
+  // Waits until a key is waiting or the deadline passes; true when a key is waiting. A stream
+  // device does not wait and says false.
+  virtual bool WaitForKey(Screen& screen, Deadline deadline) = 0;
+  virtual void DiscardPendingKeys() = 0;
+  virtual void Bell() = 0;
+  // A pause of the title animation; a stream device does not pause.
+  virtual void Pace(Screen& screen, std::chrono::milliseconds pause) = 0;
+  // Whether keys arrive one by one (the line editor runs) or as whole lines.
+  virtual bool DeliversLines() const = 0;
+  // Whether NextKey has a key to give at once, as in the middle of a paste: the line editor
+  // takes the whole burst before it draws. A device that cannot tell says false.
+  virtual bool KeyWaiting() { return false; }
+  // A word about the run for stderr; a device that holds the terminal's screen says it once
+  // it has given the screen back.
+  virtual void Notice(const std::string& message) { SayOnStderr(message); }
+};

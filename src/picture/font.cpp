@@ -1,0 +1,110 @@
+#include "picture/font.h"
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "text/charset.h"
+
+namespace {
+
+constexpr char32_t kPlaneSize = 0x10000;
+
+// The Japanese glyph set first; the plain set where only that one is installed.
+constexpr std::array<const char*, 2> kSystemFontPaths = {
+    "/usr/share/unifont/unifont_jp.hex",
+    "/usr/share/unifont/unifont.hex",
+};
+
+std::optional<unsigned> HexValue(std::string_view digits) {
+  unsigned value = 0;
+  for (char c : digits) {
+    value <<= 4;
+    if (c >= '0' && c <= '9') {
+      value |= static_cast<unsigned>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      value |= static_cast<unsigned>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'f') {
+      value |= static_cast<unsigned>(c - 'a' + 10);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+// One line of a .hex font; lines that do not parse are skipped.
+std::optional<std::pair<char32_t, Glyph>> ParseHexLine(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const auto code = HexValue(line.substr(0, colon));
+  std::string_view bits = line.substr(colon + 1);
+  while (!bits.empty() && (bits.back() == '\r' || bits.back() == ' ')) bits.remove_suffix(1);
+  if (!code || *code >= kPlaneSize || (bits.size() != 32 && bits.size() != 64)) return std::nullopt;
+  Glyph glyph;
+  glyph.width = bits.size() == 32 ? 8 : 16;
+  const size_t digits_per_row = bits.size() / 16;
+  for (size_t row = 0; row < 16; ++row) {
+    const auto value = HexValue(bits.substr(row * digits_per_row, digits_per_row));
+    if (!value) return std::nullopt;
+    glyph.rows[row] = static_cast<uint16_t>(glyph.width == 8 ? *value << 8 : *value);
+  }
+  return std::pair{static_cast<char32_t>(*code), glyph};
+}
+
+bool BoxInk(int width, int x, int y) {
+  const bool on_side = (x == 1 || x == width - 2) && y >= 2 && y <= 13;
+  const bool on_top_or_bottom = (y == 2 || y == 13) && x >= 1 && x <= width - 2;
+  return on_side || on_top_or_bottom;
+}
+
+}  // namespace
+
+Font Font::Load(const std::string& path, std::string& warning) {
+  Font font;
+  std::ifstream in(path);
+  if (!in) {
+    warning = "cannot read the font " + path + "; characters show as boxes";
+    return font;
+  }
+  font.glyphs_.resize(kPlaneSize);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (auto parsed = ParseHexLine(line)) font.glyphs_[parsed->first] = parsed->second;
+  }
+  return font;
+}
+
+const Glyph* Font::Find(char32_t code) const {
+  if (code >= glyphs_.size() || glyphs_[code].width == 0) return nullptr;
+  return &glyphs_[code];
+}
+
+const Glyph* Font::FindCp932(std::string_view character) const {
+  const auto code = Cp932CharToUnicode(character);
+  return code ? Find(*code) : nullptr;
+}
+
+bool GlyphInk(const Glyph* glyph, int cells, int x, int y) {
+  const int width = 8 * cells;
+  if (glyph == nullptr || glyph->width > width) return BoxInk(width, x, y);
+  const int left = (width - glyph->width) / 2;
+  const int gx = x - left;
+  if (gx < 0 || gx >= glyph->width) return false;
+  return (glyph->rows[static_cast<size_t>(y)] >> (15 - gx)) & 1;
+}
+
+const Font& SystemFont() {
+  static const Font font = [] {
+    std::string first_warning;
+    for (const char* path : kSystemFontPaths) {
+      std::string warning;
+      Font loaded = Font::Load(path, warning);
+      if (!loaded.Empty()) return loaded;
+      if (first_warning.empty()) first_warning = warning;
+    }
+    std::cerr << "ponirun: " << first_warning << "\n";
+    return Font{};
+  }();
+  return font;
+}

@@ -1,0 +1,19 @@
+#include "picture/png_writer.h"
+
+#include <png.h>
+
+#include <cstring>
+
+bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = RgbImage::kWidth;
+  png.height = RgbImage::kHeight;
+  png.format = PNG_FORMAT_RGB;
+  const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.bytes.data(),
+                                         RgbImage::kWidth * 3, nullptr);
+  if (!ok) error = "cannot write " + path + ": " + png.message;
+  png_image_free(&png);
+  return ok != 0;
+}

@@ -1,0 +1,139 @@
+#include "picture/renderer.h"
+
+#include <array>
+#include <string>
+
+#include "text/sjis_string.h"
+
+namespace {
+
+constexpr std::array<Rgb, 8> kTextColours = {{
+    {0, 0, 0},        // black
+    {0, 0, 255},      // blue
+    {0, 255, 0},      // green
+    {0, 255, 255},    // cyan
+    {255, 0, 0},      // red
+    {255, 0, 255},    // magenta
+    {255, 255, 0},    // yellow
+    {255, 255, 255},  // white
+}};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool ShowsNothing(unsigned char b) { return b == 0x20 || b == 0x00; }
+
+const Glyph kEmptyGlyph{8, {}};
+
+void DrawGraphics(const Screen& screen, RgbImage& image) {
+  std::array<Rgb, 16> colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteColour(screen.palette[i]);
+  for (int y = 0; y < Screen::kHeight; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) image.Set(x, y, colours[screen.Pixel(x, y) & 15]);
+  }
+}
+
+// One cell's share (`part` of `cells`) of a glyph, in the cell's own colour code.
+void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int cells, int part,
+                  int colour_code, BlinkPhase phase) {
+  if ((colour_code & 16) && phase == BlinkPhase::Hidden) return;
+  const bool reverse = colour_code & 8;
+  const Rgb ink = TextColour(colour_code);
+  const int left = 8 * (column - 1);
+  const int top = 16 * (row - 1);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inked = GlyphInk(glyph, cells, 8 * part + x, y);
+      if (reverse) {
+        image.Set(left + x, top + y, inked ? kBlack : ink);
+      } else if (inked) {
+        image.Set(left + x, top + y, ink);
+      }
+    }
+  }
+}
+
+void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, RgbImage& image) {
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int column = 1; column <= Screen::kColumns;) {
+      const Cell& first = screen.At(row, column);
+      const unsigned char byte = first.byte;
+      int cells = 1;
+      const Glyph* glyph = &kEmptyGlyph;
+      if (IsLeadByte(byte)) {
+        // A lead byte that ended its text or has no second byte beside it stands alone: a box.
+        glyph = nullptr;
+        if (!first.lone_lead && column < Screen::kColumns &&
+            IsTrailByte(screen.At(row, column + 1).byte)) {
+          cells = 2;
+          const char pair[2] = {static_cast<char>(byte),
+                                static_cast<char>(screen.At(row, column + 1).byte)};
+          glyph = font.FindCp932(std::string_view(pair, 2));
+        }
+      } else if (!ShowsNothing(byte)) {
+        const char single = static_cast<char>(byte);
+        glyph = font.FindCp932(std::string_view(&single, 1));
+      }
+      for (int part = 0; part < cells; ++part) {
+        const Cell& cell = screen.At(row, column + part);
+        // Blank and NUL cells show the graphics, unless reverse video covers them.
+        if (glyph == &kEmptyGlyph && !(cell.colour & 8)) continue;
+        DrawCellPart(image, row, column + part, glyph, cells, part, cell.colour, phase);
+      }
+      column += cells;
+    }
+  }
+}
+
+// The next code point of UTF-8 text at `at`, which moves past it; U+FFFD for a broken sequence.
+char32_t NextCodePoint(std::string_view text, size_t& at) {
+  const unsigned char first = static_cast<unsigned char>(text[at++]);
+  if (first < 0x80) return first;
+  if (first < 0xC0) return 0xFFFD;
+  int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
+  char32_t code = first & (0x3F >> extra);
+  for (; extra > 0; --extra) {
+    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
+    code = code << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
+  }
+  return code;
+}
+
+}  // namespace
+
+Rgb PaletteColour(uint16_t entry) {
+  const auto scale = [](int v) { return static_cast<uint8_t>((v & 15) * 17); };
+  return {scale(entry >> 4), scale(entry >> 8), scale(entry)};
+}
+
+Rgb TextColour(int colour_code) { return kTextColours[static_cast<size_t>(colour_code & 7)]; }
+
+RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase) {
+  RgbImage image;
+  DrawGraphics(screen, image);
+  DrawTextPlane(screen, font, phase, image);
+  return image;
+}
+
+void DrawComposition(RgbImage& image, const Font& font, int row, int column,
+                     std::string_view utf8) {
+  for (size_t at = 0; at < utf8.size();) {
+    const char32_t code = NextCodePoint(utf8, at);
+    const Glyph* glyph = font.Find(code);
+    const int cells = glyph ? glyph->width / 8 : (code >= 0x1100 ? 2 : 1);
+    if (column + cells - 1 > Screen::kColumns) {
+      ++row;
+      column = 1;
+    }
+    if (row > Screen::kRows) return;
+    const int left = 8 * (column - 1);
+    const int top = 16 * (row - 1);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 8 * cells; ++x) {
+        const bool inked = GlyphInk(glyph, cells, x, y) || y == 15;
+        image.Set(left + x, top + y, inked ? kWhite : kBlack);
+      }
+    }
+    column += cells;
+  }
+}

@@ -1,0 +1,101 @@
+// record/dialogue_state.h — the one record of all state of a run.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "console/console.h"
+#include "record/open_file.h"
+#include "record/table.h"
+#include "text/random.h"
+#include "text/sjis_string.h"
+
+struct KnowledgeIndex;
+
+// SentenceType codes.
+enum SentenceCode : int {
+  Unclassified = 0,
+  TruthQuestion = 1,
+  GeneralQuestion = 2,
+  FullMatchQuestion = 3,
+  PlainStatement = 4,
+  ReasonQuestion = 6,
+};
+
+using WordSlots = Table<SjisString, 6>;  // slots 1 to 5 hold words; slot 0 is unused
+
+// The fields stand by how long what they hold lives: the run, the knowledge text, what one turn
+// leaves to the next, the turn, and the scratch of the searches. Each says what writes it.
+struct DialogueState {
+  // ── The run ──
+  ::Console Console;      // the screen model and its device (console operations)
+  RandomSequence Random;  // the one random sequence: seeded by RunDialogue, drawn by every choice
+  KnowledgeFile File;     // open from OpenKnowledgeFile to CloseKnowledgeFile; AppendText writes
+  SjisString UserName;    // the registered name (RegisterNewUser, GreetReturningUser)
+  Table<SjisString, 10> Endings;       // the endings of the persona's lines (LoadReplyLists)
+  Table<SjisString, 10> ScoldReplies;  // the replies to what is not understood (LoadReplyLists)
+  Table<SjisString, 10> IdleReplies;   // the replies to an empty line (LoadReplyLists)
+
+  // ── The knowledge text, for the run; a learned line grows it ──
+  Table<unsigned char, kTextCapacity> TextBuffer;  // a copy of the file's text area (ReloadText)
+  int TextLength = 0;                              // bytes of it loaded (ReloadText)
+  int TextGeneration = 0;                          // advanced by every ReloadText
+  Table2<SjisString, 256, 2> NamePairs;  // interchangeable words, column 0 → 1 (BuildNamePairs)
+  int LastNamePair = -1;                 // the last row in use, −1 when none (BuildNamePairs)
+  int NamePairsGeneration = 0;           // advanced by every BuildNamePairs
+  // The searches' index of the text and the pairs, read once and then grown
+  // (CurrentKnowledgeIndex).
+  std::shared_ptr<KnowledgeIndex> Index;
+
+  // ── What one turn leaves to the next ──
+  int PrevSentenceType = 0;   // SentenceType of the turn before (the turn's start)
+  int PrevNotUnderstood = 0;  // NotUnderstood of the turn before (the turn's start)
+  int SavedRow = 0;           // the cursor while the status mark shows (ShowStatusMark)
+  int SavedColumn = 0;
+  // The chain lists: a row per seeded key (three for a clause), its side mark in column 0, the
+  // key and what widening adds from column 1. SeedChain and the widening write them; the turn's
+  // start empties columns 0 to 256, and the cells behind keep what earlier turns left there.
+  ReachTable2<SjisString, 6, 512> ChainTable;
+
+  // ── The turn; InputLine, InputWords and SentenceType are read once more by the likes
+  // follow-up at the start of the next turn ──
+  // The line typed, or the lines to store (the turn, SwapPronouns, the classifier, the greeting,
+  // ConfirmAndLearn, the likes follow-up).
+  SjisString InputLine;
+  WordSlots
+      InputWords;  // its words, question words as "＊" (ClassifyUtterance, the likes follow-up)
+  WordSlots QueryWords;  // its words with question words turned into "＊" (MarkQuestionWords)
+  int ChainDepth = 0;    // rows seeded this turn; the next key goes into this row (SeedChain)
+  SjisString ChainKey;   // the key to seed (the classifier); while widening, the entry widened
+  int ChainSide = 0;     // 2: a subject-side key, 0: a predicate-side key (as ChainKey)
+  Table<std::optional<SjisString>, 6> ClauseMiddles;  // middle parts of clauses seeded in rows
+                                                      // (SeedChain, PrepareChains)
+  SjisString Interjection;  // the reaction key found for an interjection, "＠" included
+                            // (FindInterjection)
+  // The turn flags: 0 or −1; HelpRequest −1 or 1, SentenceType a SentenceCode. The turn's start
+  // sets them to 0, ClassifyUtterance sets them, the answers may change SentenceType and
+  // chaining NotUnderstood.
+  int SentenceType = 0;
+  int NotUnderstood = 0;
+  int WantsAnswer = 0;
+  int LearnRequest = 0;
+  int Farewell = 0;
+  int HelpRequest = 0;
+  int EmptyInput = 0;
+  int InterjectionPending = 0;
+
+  // ── Scratch of the reader, the splitter and the searches; what a search leaves here is what
+  // a step-by-step read of the text would leave ──
+  int ReadPos = 0;    // the reader's position, a 0-based cell (ReadSentence, the searches)
+  WordSlots Words;    // the words of the last line read or split (ReadSentence, SplitWords)
+  int WordCount = 0;  // how many (ReadSentence, SplitWords)
+  WordSlots
+      Pattern;  // the pattern of CollectMatches, slots 1 to 3 (its callers); SeedChain's parts
+  Table<SjisString, 4> KeySlots;       // the pattern of CollectChainMatches (ComposeAnswer)
+  Table2<SjisString, 512, 4> Matches;  // collected sentences, columns 1 to 3 (the searches);
+                                       // rows past MatchCount keep what earlier searches left
+  int MatchCount = 0;                  // rows of Matches in the result (the searches)
+  int PickIndex = 0;                   // the row of Matches drawn for an answer (DrawRow's callers)
+  int MatchFlag = 0;  // the slot verdict (MatchSlot, the searches) or the countdown of
+                      // ScanForDuplicate, 0 when the sentence is stored
+};

@@ -1,0 +1,125 @@
+#include "text/charset.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace {
+
+// One converter per direction; iconv descriptors keep shift state, so each call resets it.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  std::optional<std::string> Convert(std::string_view in) {
+    std::lock_guard lock(mutex_);
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(in.size() * 4 + 8, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t src_left = in.size();
+    char* dst = out.data();
+    size_t dst_left = out.size();
+    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1))
+      return std::nullopt;
+    out.resize(out.size() - dst_left);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+  std::mutex mutex_;
+};
+
+Converter& ToCp932() {
+  static Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
+Converter& ToUtf8() {
+  static Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+// Characters that input methods produce in their Unicode form but that CP932 holds under
+// another code point.
+struct Normalisation {
+  std::string_view from;  // UTF-8
+  std::string_view to;    // CP932
+};
+constexpr std::array<Normalisation, 6> kNormalisations{{
+    {"\u301C", "\x81\x60"},
+    {"\u2016", "\x81\x61"},
+    {"\u2212", "\x81\x7C"},
+    {"\u00A2", "\x81\x91"},
+    {"\u00A3", "\x81\x92"},
+    {"\u00AC", "\x81\xCA"},
+}};
+
+}  // namespace
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  std::string result;
+  size_t start = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    bool replaced = false;
+    for (const auto& n : kNormalisations) {
+      if (utf8.substr(i).starts_with(n.from)) {
+        auto piece = ToCp932().Convert(utf8.substr(start, i - start));
+        if (!piece) return std::nullopt;
+        result += *piece;
+        result += n.to;
+        i += n.from.size();
+        start = i;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) ++i;
+  }
+  auto rest = ToCp932().Convert(utf8.substr(start));
+  if (!rest) return std::nullopt;
+  result += *rest;
+  return result;
+}
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+  // Text that converts whole needs one call; only text with a byte or pair outside CP932 is
+  // taken character by character.
+  if (auto whole = ToUtf8().Convert(cp932)) return *whole;
+  std::string result;
+  for (size_t i = 0; i < cp932.size();) {
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    const size_t width = (lead && i + 1 < cp932.size()) ? 2 : 1;
+    if (b < 0x80) {
+      result += static_cast<char>(b);
+    } else if (auto character = ToUtf8().Convert(cp932.substr(i, width))) {
+      result += *character;
+    } else {
+      result += "\uFFFD";
+    }
+    i += width;
+  }
+  return result;
+}
+
+std::optional<char32_t> Cp932CharToUnicode(std::string_view character) {
+  auto utf8 = ToUtf8().Convert(character);
+  if (!utf8 || utf8->empty()) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8->data());
+  const size_t n = utf8->size();
+  if (p[0] < 0x80) return n == 1 ? std::optional<char32_t>(p[0]) : std::nullopt;
+  if ((p[0] & 0xE0) == 0xC0 && n == 2) return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+  if ((p[0] & 0xF0) == 0xE0 && n == 3)
+    return ((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+  return std::nullopt;
+}

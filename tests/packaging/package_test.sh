@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Debian package of a build folder: made with cpack, its control fields, its files, the
+# program unpacked under a temporary root talking in plain mode from another folder exactly as
+# the built program does, its window module found inside that root, and lintian without errors.
+#   package_test.sh BUILD_DIR VERSION PROGRAM   (PROGRAM: the program as built)
+set -euo pipefail
+build=$1
+version=$2
+built=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/ponirun-package-XXXXXX")
+window=""
+cleanup() {
+  [ -z "$window" ] || kill "$window" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb="$work/out/ponirun_${version}_${arch}.deb"
+if [ ! -f "$deb" ]; then
+  echo "FAIL: no $(basename "$deb"); cpack made: $(ls "$work/out")" >&2
+  exit 1
+fi
+
+# The control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+for expected in "Package=ponirun" "Version=$version" "Architecture=$arch" "Section=misc" \
+  "Priority=optional"; do
+  name=${expected%%=*}
+  [ "$(field "$name")" = "${expected#*=}" ] || fail "$name is '$(field "$name")', not '${expected#*=}'"
+done
+depends=$(field Depends)
+recommends=$(field Recommends)
+# What the program links, each with the version it needs, and the font.
+for package in libc6 libstdc++6 libncursesw6 libpng16-16; do
+  pattern=${package//+/\\+}
+  grep -Eq "(^|, )$pattern \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
+grep -Eq "(^|, )unifont(,|$)" <<<"$depends" || fail "Depends lacks unifont: $depends"
+# The window's SDL2 is recommended, never required.
+grep -q sdl <<<"$depends" && fail "Depends names SDL2: $depends"
+grep -Eq "^libsdl2-[0-9.]+-0 \(>= [^)]+\)$" <<<"$recommends" || fail "Recommends is '$recommends'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Description | head -1)" = "Japanese chatterbot that learns what you teach it" ] ||
+  fail "the synopsis is '$(field Description | head -1)'"
+
+# The files, where the installed program and man, bash and dpkg look for them.
+dpkg-deb -x "$deb" "$work/root"
+root="$work/root"
+for file in usr/bin/ponirun usr/lib/ponirun/libponirun_window.so usr/share/man/man1/ponirun.1.gz \
+  usr/share/bash-completion/completions/ponirun usr/share/doc/ponirun/README.md \
+  usr/share/doc/ponirun/copyright usr/share/doc/ponirun/changelog.gz; do
+  [ -f "$root/$file" ] || fail "the package lacks /$file"
+done
+[ "$(gzip -dc "$root/usr/share/doc/ponirun/changelog.gz" | head -1 | cut -d' ' -f1,2)" = \
+  "ponirun ($version)" ] || fail "the changelog does not start with version $version"
+[ "$("$root/usr/bin/ponirun" --version)" = "ponirun $version" ] || fail "--version of the package"
+
+# A short dialogue from a folder of its own: the knowledge file is PONIRUN.DTA there.
+mkdir "$work/unpacked" "$work/built"
+dialogue=$'はなこ\nぽにるん　すき　にんじん　ですか？\nうさぎ　すき　りんご\nうん\nばいばい\n'
+(cd "$work/unpacked" && printf %s "$dialogue" | "$root/usr/bin/ponirun" --seed 3 >out 2>err) ||
+  fail "the unpacked program ended with status $?: $(cat "$work/unpacked/err")"
+(cd "$work/built" && printf %s "$dialogue" | "$built" --seed 3 >out 2>err) || fail "the built program"
+cmp -s "$work/unpacked/out" "$work/built/out" ||
+  fail "the unpacked program said otherwise: $(diff "$work/built/out" "$work/unpacked/out")"
+[ -s "$work/unpacked/err" ] && fail "the unpacked program wrote to stderr: $(cat "$work/unpacked/err")"
+grep -q '^      ＞ばいばい$' "$work/unpacked/out" || fail "the dialogue did not reach the farewell"
+cmp -s "$work/unpacked/PONIRUN.DTA" "$work/built/PONIRUN.DTA" ||
+  fail "the unpacked program's knowledge file differs"
+printf 'うさぎ　すき　りんご\r\n' | iconv -f UTF-8 -t CP932 >"$work/learned"
+tail -c "$(stat -c %s "$work/learned")" "$work/unpacked/PONIRUN.DTA" | cmp -s - "$work/learned" ||
+  fail "the learned sentence is not the last line of PONIRUN.DTA"
+
+# The window module the unpacked program maps is its own, not the build folder's.
+module="$root/usr/lib/ponirun/libponirun_window.so"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/ponirun" --window \
+  --file "$work/window.dta" </dev/null >"$work/window.out" 2>"$work/window.err" &
+window=$!
+mapped=""
+for _ in $(seq 100); do
+  if grep -qF "$module" "/proc/$window/maps" 2>/dev/null; then
+    mapped=yes
+    break
+  fi
+  kill -0 "$window" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$mapped" ] || fail "the unpacked program did not load $module: $(cat "$work/window.err")"
+kill "$window" 2>/dev/null || true
+wait "$window" 2>/dev/null || true
+window=""
+
+# lintian: its notes are shown, its errors fail.
+if command -v lintian >/dev/null; then
+  lintian --info "$deb" >"$work/lintian.out" 2>&1 || fail "lintian ended with status $?"
+  cat "$work/lintian.out"
+  grep -q '^E:' "$work/lintian.out" && fail "lintian reports errors"
+else
+  fail "lintian is not installed (scripts/install-deps.sh run test)"
+fi
+
+if ((failures)); then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "the package $(basename "$deb") builds, unpacks and talks"
