@@ -2,9 +2,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +14,7 @@
 
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 #include "text/run_stop.h"
@@ -292,40 +291,22 @@ TEST_F(KnowledgeFileTest, AFileThatGrewBehindTheRunTakesTheAppend) {
 // Only a regular file can be the knowledge file, also through a symbolic link; anything else
 // is refused by what the opened descriptor is, with its kind named and nothing written.
 TEST_F(KnowledgeFileTest, OnlyARegularFileIsTaken) {
-  const std::string fifo = dir_.File("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  const std::string folder = dir_.File("folder");
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  const std::string socket_path = dir_.File("socket");
-  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  struct Case {
-    std::string path;
-    const char* kind;
-  };
-  const Case cases[] = {{fifo, "a FIFO"},
-                        {folder, "a directory"},
-                        {"/dev/null", "a character device"},
-                        {"/dev/zero", "a character device"},
-                        {socket_path, "a socket"}};
-  for (const Case& c : cases) {
+  const SpecialFiles specials(dir_);
+  ASSERT_TRUE(specials.Ready());
+  for (const auto& special : specials.All()) {
     for (const bool linked : {false, true}) {
-      SCOPED_TRACE(c.path + (linked ? " through a link" : ""));
-      std::string path = c.path;
+      SCOPED_TRACE(special.path + (linked ? " through a link" : ""));
+      std::string path = special.path;
       if (linked) {
         path = dir_.File("link");
         std::filesystem::remove(path);
-        std::filesystem::create_symlink(c.path, path);
+        std::filesystem::create_symlink(special.path, path);
       }
-      const std::string refusal = Check(path);
-      EXPECT_EQ(refusal, path + " is " + c.kind + ", not a regular file: not a knowledge file");
+      EXPECT_EQ(Check(path),
+                path + " is " + special.kind + ", not a regular file: not a knowledge file");
     }
   }
-  close(listener);
-  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(specials.FolderEmpty());
   // A regular file through a link is taken.
   WriteBytes(path_, Header());
   std::filesystem::remove(dir_.File("link"));

@@ -2,19 +2,17 @@
 // screenshot that names the knowledge file. None may write into what the user has taught.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "knowledge_files.h"
 #include "program_run.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "title/title_texts.h"
 
@@ -85,12 +83,6 @@ TEST(HostileStartTest, ClosedStandardDescriptorsLeaveTheFileAlone) {
   }
 }
 
-// What the knowledge file's path names when it is no regular file, through a link or not.
-struct Special {
-  std::string what;  // as the refusal names it
-  std::string path;
-};
-
 // Refused at start with one line naming the file and what it is, exit status 1, nothing
 // written to it and nothing on stdout.
 void ExpectRefused(const Ended& ended, const std::string& path, const std::string& what) {
@@ -102,25 +94,12 @@ void ExpectRefused(const Ended& ended, const std::string& path, const std::strin
 
 TEST(HostileStartTest, OnlyARegularFileIsAKnowledgeFile) {
   TempDir dir;
-  const std::string fifo = dir.File("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const SpecialFiles specials(dir);
+  ASSERT_TRUE(specials.Ready());
   // Whatever the program would write into the FIFO stays there for this reader.
-  const int fifo_reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  const int fifo_reader = open(specials.Fifo().c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(fifo_reader, 0);
-  const std::string folder = dir.File("folder");
-  fs::create_directory(folder);
-  const std::string socket_path = dir.File("socket");
-  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  const std::vector<Special> specials = {{"a FIFO", fifo},
-                                         {"a directory", folder},
-                                         {"a character device", "/dev/null"},
-                                         {"a character device", "/dev/zero"},
-                                         {"a socket", socket_path}};
-  for (const Special& special : specials) {
+  for (const auto& special : specials.All()) {
     for (const bool linked : {false, true}) {
       SCOPED_TRACE(special.path + (linked ? " through a link" : ""));
       std::string path = special.path;
@@ -131,14 +110,13 @@ TEST(HostileStartTest, OnlyARegularFileIsAKnowledgeFile) {
       }
       const Ended ended =
           RunProgram(PlainRun(path), "おぼえて　ねこ　は　どうぶつ\n", dir.File("stderr"));
-      ExpectRefused(ended, path, special.what);
+      ExpectRefused(ended, path, special.kind);
     }
   }
   char byte = 0;
   EXPECT_LE(read(fifo_reader, &byte, 1), 0) << "the FIFO was written to";
-  EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_TRUE(specials.FolderEmpty());
   close(fifo_reader);
-  close(listener);
 }
 
 // A block device is no empty file: no fresh header or registration lands on its first bytes.
