@@ -44,7 +44,7 @@ for target in "${targets[@]}"; do
     done
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
+  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)
   echo "fuzz: $target: ${runs:-?} executions in $seconds s, $coverage"
 done
 
