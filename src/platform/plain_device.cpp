@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr size_t kMaxLineBytes = 255;
-
 // Bytes that would steer the terminal that shows the stream: the C0 controls but the line end,
 // and DEL.
 bool IsControlByte(char c) {

@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -74,6 +75,23 @@ std::string RestoreSequence() {
 bool BytesWaiting(int timeout = 0) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   return poll(&input, 1, timeout) > 0 && (input.revents & POLLIN) != 0;
+}
+
+// Gives the terminal back and stops the process as a shell's job is stopped; returns once the
+// shell has continued it (the caller draws the screen anew). False, doing nothing, when the
+// run was started with SIGTSTP ignored: no shell would continue it.
+bool SuspendUntilContinued() {
+  struct sigaction previous {};
+  sigaction(SIGTSTP, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return false;
+  endwin();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
+  return true;
 }
 
 // Whether the terminal has hung up: reads cannot bring anything any more.
@@ -229,6 +247,12 @@ class TerminalDevice final : public Device {
         break;
       case TerminalInput::Action::Screenshot:
         messages_.push_back(SaveKeyedScreenshot(screen));
+        break;
+      case TerminalInput::Action::Suspend:
+        if (!SuspendUntilContinued()) return Key{Key::Kind::Other, {}};
+        clearok(curscr, TRUE);  // the shell has written over the terminal meanwhile
+        painted_.reset();
+        Draw(screen);
         break;
     }
     return std::nullopt;

@@ -573,4 +573,56 @@ TEST_F(TerminalFrontEndTest, TheOverCapacityWarningWaitsUntilTheScreenIsGivenBac
   EXPECT_EQ(Count(Screen(), "text area"), 1u) << Screen();
 }
 
+TEST_F(TerminalFrontEndTest, CtrlZStopsTheRunOnARestoredTerminalAndFgGoesOn) {
+  // An interactive shell with job control, where the program is typed in.
+  std::ofstream(dir_.File("shell.sh"))
+      << "cd '" << dir_.Path().string() << "'\n"
+      << "export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ '\n"
+      << "exec bash --norc --noprofile -i\n";
+  session_ = std::make_unique<TmuxSession>(dir_.File("shell.sh"), dir_.File("bells"));
+  const auto row_is = [&](const std::string& text) {
+    return session_->WaitFor([&](const Rows& rows) {
+      return std::any_of(rows.begin(), rows.end(),
+                         [&](const TerminalRow& row) { return row.Text() == text; });
+    });
+  };
+  const auto run = [&](const std::string& command) {
+    session_->Type(command);
+    session_->Keys({"Enter"});
+  };
+  ASSERT_TRUE(row_is("$")) << Screen();
+  run("modes=$(stty -g)");
+  run(std::string("'") + PONIRUN_BINARY + "' --file knowledge.dta --seed 1 2> stderr.txt");
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    return rows.size() >= 11 && rows[10].At(7) == "＞";
+  })) << Screen();
+  session_->Type("abc");
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) { return Shown(rows[10], 7) == "＞abc"; }))
+      << Screen();
+  const std::string running = Screen();
+
+  session_->Keys({"C-z"});
+  ASSERT_TRUE(session_->WaitForText("Stopped")) << Screen();
+  EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "ＰＯＮＩＲＵＮ"), 0)
+      << "the shell's own screen is back" << Screen();
+  run("[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED");
+  EXPECT_TRUE(row_is("RESTORED")) << Screen();
+
+  run("fg");
+  EXPECT_TRUE(session_->WaitFor([&](const Rows&) { return Screen() == running; })) << Screen();
+  EXPECT_EQ(session_->Cursor(), std::make_pair(11, 12));
+  const std::string before = Screen();
+  session_->Type("d");
+  session_->Keys({"Enter"});
+  WaitForPromptAfter(before);
+  EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "＞abcd"), 11) << Screen();
+
+  session_->Keys({"C-d"});
+  ASSERT_TRUE(session_->WaitForText("ほな、さいなら～")) << Screen();
+  ASSERT_TRUE(row_is("$")) << Screen();
+  run("echo EXIT=$?");
+  EXPECT_TRUE(row_is("EXIT=0")) << Screen();
+  EXPECT_EQ(ReadBytes(dir_.File("stderr.txt")), "");
+}
+
 }  // namespace
