@@ -18,11 +18,6 @@ namespace {
 
 constexpr size_t kMaxLineBytes = 255;
 
-// The prompt is on the screen: what waits for the user may run now.
-void LetTheUserType(Console& console) {
-  if (console.while_user_types) console.while_user_types();
-}
-
 // A cell of the echo, counted from the row where the echo starts (line 0).
 struct EchoCell {
   int line = 0;
@@ -93,12 +88,14 @@ class LineEditor {
 
   SjisString Run() {
     Redraw();
-    LetTheUserType(console_);
+    Show(console_);
+    bool shown = true;  // the device has been given the echo as it stands
     for (;;) {
       const Key key = console_.device->NextKey(screen_);
+      bool changed = true;
       switch (key.kind) {
         case Key::Kind::Text:
-          Insert(key.text.View());
+          changed = Insert(key.text.View());
           break;
         case Key::Kind::Backspace:
           if (caret_ > 0) Erase(--caret_);
@@ -137,26 +134,34 @@ class LineEditor {
         case Key::Kind::Line:
         case Key::Kind::RefusedLine:
         case Key::Kind::Other:
-          if (drawn_) continue;
+          changed = false;
           break;
       }
-      // A burst of keys (a paste) is drawn once, when it has all been taken.
-      drawn_ = !console_.device->KeyWaiting();
-      if (drawn_) Redraw();
+      if (changed) {
+        Redraw();
+        shown = false;
+      }
+      // A burst of keys (a paste) goes to the device once, when it has all been taken.
+      if (!shown && !console_.device->KeyWaiting()) {
+        Show(console_);
+        shown = true;
+      }
     }
   }
 
  private:
-  void Insert(std::string_view text) {
+  // False when the text would pass the limit: it beeps, and nothing is inserted.
+  bool Insert(std::string_view text) {
     if (bytes_ + text.size() > kMaxLineBytes) {
       SoundBell(console_);
-      return;
+      return false;
     }
     for (const std::string_view character : SplitCharacters(text)) {
       characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++),
                          std::string(character));
     }
     bytes_ += text.size();
+    return true;
   }
 
   void Erase(size_t index) {
@@ -170,8 +175,8 @@ class LineEditor {
     screen_.At(row, cell.column) = Cell{byte, static_cast<unsigned char>(screen_.colour)};
   }
 
-  // Draws the echo and the caret; the window scrolls until the caret's row is inside it, and
-  // cells the echo no longer covers become blank.
+  // Puts the echo and the caret into the model; the window scrolls until the caret's row is
+  // inside it, and cells the echo no longer covers become blank.
   void Redraw() {
     layout_ = LayOut(characters_, start_column_, start_past_end_);
     for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0;
@@ -192,12 +197,10 @@ class LineEditor {
     screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
     screen_.caret_column = caret.column;
     screen_.caret_visible = true;
-    Show(console_);
   }
 
   // The cursor goes behind the echo, as if the line had been printed, then one line end.
   SjisString Finish() {
-    if (!drawn_) Redraw();
     std::string line;
     for (const std::string& character : characters_) {
       line += character;
@@ -224,7 +227,6 @@ class LineEditor {
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
-  bool drawn_ = true;  // the screen shows the line as it is
   EchoLayout layout_;
   std::set<EchoCell> covered_;  // cells the echo fills now
 };
@@ -232,7 +234,6 @@ class LineEditor {
 // A line from a stream device, echoed as it came.
 std::optional<SjisString> TakeLine(Console& console) {
   Show(console);
-  LetTheUserType(console);
   for (;;) {
     const Key key = console.device->NextKey(console.model);
     switch (key.kind) {

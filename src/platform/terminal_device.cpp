@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -76,6 +77,23 @@ bool BytesWaiting(int timeout = 0) {
   return poll(&input, 1, timeout) > 0 && (input.revents & POLLIN) != 0;
 }
 
+// Gives the terminal back and stops the process as a shell's job is stopped; returns once the
+// shell has continued it (the caller draws the screen anew). False, doing nothing, when the
+// run was started with SIGTSTP ignored: no shell would continue it.
+bool SuspendUntilContinued() {
+  struct sigaction previous {};
+  sigaction(SIGTSTP, nullptr, &previous);
+  if (previous.sa_handler == SIG_IGN) return false;
+  endwin();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &previous, nullptr);
+  return true;
+}
+
 // Whether the terminal has hung up: reads cannot bring anything any more.
 bool TerminalGone() {
   pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -128,6 +146,21 @@ class TerminalDevice final : public Device {
       if (auto key = Take(screen, wait, refused)) {
         pending_.push_back(*key);
         return true;
+      }
+      if (Clock::now() >= deadline) return false;
+    }
+  }
+
+  bool WaitForEnd(Screen& screen, Deadline deadline) override {
+    Draw(screen);
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      const int wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMilliseconds));
+      bool refused = false;
+      if (auto key = Take(screen, wait, refused)) {
+        if (key->kind == Key::Kind::EndOfInput) return true;
+        if (refused) Bell();
+        pending_.push_back(*key);
       }
       if (Clock::now() >= deadline) return false;
     }
@@ -214,6 +247,12 @@ class TerminalDevice final : public Device {
         break;
       case TerminalInput::Action::Screenshot:
         messages_.push_back(SaveKeyedScreenshot(screen));
+        break;
+      case TerminalInput::Action::Suspend:
+        if (!SuspendUntilContinued()) return Key{Key::Kind::Other, {}};
+        clearok(curscr, TRUE);  // the shell has written over the terminal meanwhile
+        painted_.reset();
+        Draw(screen);
         break;
     }
     return std::nullopt;

@@ -59,10 +59,17 @@ TerminalInput DecodeCharacter(wint_t ch) {
       return Deliver(Key::Kind::EndOfInput);
     case Control('D'):
       return Deliver(Key::Kind::EndOrDelete);
+    case Control('Z'):
+      return {TerminalInput::Action::Suspend, {}};
     default:
       break;
   }
   if (ch < 0x20 || (ch >= 0x80 && ch < 0xA0)) return Deliver(Key::Kind::Other);
+  // ASCII stands for itself in CP932; a paste is mostly ASCII.
+  if (ch < 0x7F) {
+    return {TerminalInput::Action::Deliver,
+            Key{Key::Kind::Text, SjisString(std::string(1, static_cast<char>(ch)))}};
+  }
   char utf8[MB_LEN_MAX];
   std::mbstate_t state{};
   const size_t length = std::wcrtomb(utf8, static_cast<wchar_t>(ch), &state);

@@ -12,6 +12,7 @@ struct TerminalInput {
     Refuse,      // a character without a CP932 form: beep, insert nothing (it still ends a pause)
     Resize,      // the terminal changed its size: draw anew
     Screenshot,  // F12: keep the screen as a PNG picture
+    Suspend,     // Ctrl-Z: give the terminal back and stop until the shell continues the run
   };
   Action action = Action::Deliver;
   Key key;

@@ -192,6 +192,15 @@ class WindowDevice : public Device {
     return !keys_.empty() || closed_;
   }
 
+  bool WaitForEnd(Screen& screen, Deadline deadline) override {
+    Wait(screen, deadline, false);
+    const auto end = std::find_if(keys_.begin(), keys_.end(),
+                                  [](const Key& key) { return key.kind == Key::Kind::EndOfInput; });
+    if (end == keys_.end()) return false;
+    keys_.erase(end);
+    return true;
+  }
+
   void DiscardPendingKeys() override {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);

@@ -42,6 +42,21 @@ constexpr std::array<Normalisation, 6> kNormalisations{{
     {"\u00AC", "\x81\xCA"},
 }};
 
+// Bytes of the UTF-8 sequence that starts at byte i; 1 for a byte that starts none.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 1;
+  if (i + length > text.size()) return 1;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
@@ -67,6 +82,18 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   if (!rest) return std::nullopt;
   result += *rest;
   return result;
+}
+
+std::string Utf8ToCp932Marked(std::string_view utf8) {
+  if (auto whole = Utf8ToCp932(utf8)) return *whole;
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = Utf8SequenceLength(utf8, i);
+    const auto character = Utf8ToCp932(utf8.substr(i, length));
+    bytes += character ? *character : "?";
+    i += length;
+  }
+  return bytes;
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

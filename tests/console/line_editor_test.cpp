@@ -98,23 +98,27 @@ TEST_F(LineEditorTest, ABurstOfKeysIsDrawnOnceWhenItHasAllBeenTaken) {
     std::string line;
     Caret caret;  // after the burst
     int bells;
+    int shows;  // the empty echo, "q", the whole burst, "z" where it goes in, the line end
   };
   const Case cases[] = {
       {"a paste past the limit",
        [](ScriptedDevice& d) { d.Type(std::string(2000, 'x')); },
        "q" + std::string(254, 'x'),
        {4, 16},
-       1747},  // the burst's 1746 and "z" beep
+       1747,  // the burst's 1746 and "z" beep
+       4},
       {"editing keys in it",
        [](ScriptedDevice& d) { d.Type("abc").Press(Kind::Left).Type("x").Press(Kind::Home); },
        "zqabxc",
        {1, 1},
-       0},
+       0,
+       5},
       {"ending in a key that changes nothing",
        [](ScriptedDevice& d) { d.Type("ab").Press(Kind::Other); },
        "qabz",
        {1, 4},
-       0},
+       0,
+       5},
   };
   for (const Case& c : cases) {
     ScriptedDevice device(ScriptedDevice::Delivery::Keys);
@@ -124,8 +128,7 @@ TEST_F(LineEditorTest, ABurstOfKeysIsDrawnOnceWhenItHasAllBeenTaken) {
     const auto line = EditLine(fresh);
     ASSERT_TRUE(line.has_value()) << c.what;
     EXPECT_EQ(Cp932ToUtf8(line->Bytes()), c.line) << c.what;
-    // The empty echo, "q", the whole burst, "z", the line end.
-    EXPECT_EQ(device.shows, 5) << c.what;
+    EXPECT_EQ(device.shows, c.shows) << c.what;
     ASSERT_GE(device.carets.size(), 3u) << c.what;
     EXPECT_EQ(device.carets[2], c.caret) << c.what;
     EXPECT_EQ(device.bells, c.bells) << c.what;
@@ -137,7 +140,7 @@ TEST_F(LineEditorTest, EnterInsideABurstEndsTheLineAsTyped) {
   EXPECT_EQ(Edit(), "abxc");
   EXPECT_EQ(RowText(console.model, 1), "abxc");
   EXPECT_EQ(CursorRow(console), 2);
-  EXPECT_EQ(keys.shows, 3) << "the empty echo, the whole line, the line end";
+  EXPECT_EQ(keys.shows, 2) << "the empty echo, then the whole line with its line end";
 }
 
 TEST_F(LineEditorTest, CaretFollowsTheEditingPosition) {

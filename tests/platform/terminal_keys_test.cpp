@@ -44,6 +44,7 @@ TEST_F(TerminalKeysTest, KeysBecomeTheKeysOfTheLineEditor) {
       {"Ctrl-U", OK, 21, Action::Deliver, Kind::ClearLine, ""},
       {"Ctrl-C", OK, 3, Action::Deliver, Kind::EndOfInput, ""},
       {"Ctrl-D", OK, 4, Action::Deliver, Kind::EndOrDelete, ""},
+      {"Ctrl-Z", OK, 26, Action::Suspend, Kind::Other, ""},
       {"resize", KEY_CODE_YES, KEY_RESIZE, Action::Resize, Kind::Other, ""},
       {"F12", KEY_CODE_YES, KEY_F(12), Action::Screenshot, Kind::Other, ""},
       {"F1", KEY_CODE_YES, KEY_F(1), Action::Deliver, Kind::Other, ""},

@@ -34,6 +34,8 @@ std::string Describe(const TerminalInput& input) {
       return "F12";
     case TerminalInput::Action::Resize:
       return "resize";
+    case TerminalInput::Action::Suspend:
+      return "suspend";
     case TerminalInput::Action::Deliver:
       break;
   }
@@ -90,7 +92,7 @@ TEST_F(TypedBytesTest, BlocksOfBytesBecomeTheKeysNcursesWouldGive) {
       {{"\x1b[24~"}, {"F12"}, {}},
       {{"\x1b[2"}, {}, {"Other", "[", "2"}},
       {{"a\x7f\r\x15\x03"}, {"a", "Backspace", "Enter", "ClearLine", "EndOfInput"}, {}},
-      {{"\x01\x1f"}, {"Home", "Other"}, {}},  // Ctrl-A; a control key without a use
+      {{"\x01\x1f\x1a"}, {"Home", "Other", "suspend"}, {}},  // Ctrl-A; a control key without a use
       {{"\xFF"
         "a"},
        {"refused", "a"},

@@ -11,7 +11,15 @@
 namespace reliability {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The instrumented build is slow, and it keeps freed memory aside for a while (its quarantine),
+// so that its peak says nothing of what the run holds: a smaller line, and no bound.
+constexpr size_t kHugeLine = 4 * 1024 * 1024;
+constexpr bool kPeakTells = false;
+#else
 constexpr size_t kHugeLine = 32 * 1024 * 1024;
+constexpr bool kPeakTells = true;
+#endif
 // What reading a huge line may add to the memory of a run with short lines.
 constexpr long kAllowedGrowthKb = 10 * 1024;
 
@@ -42,8 +50,10 @@ TEST(HugeLineTest, AHugeLineIsTakenInBoundedMemoryAsItsStartWouldBe) {
   EXPECT_FALSE(HasSanitizerReport(huge_run.err)) << huge_run.err;
   // Both runs see the same 255 bytes, so the whole dialogue is the same.
   EXPECT_TRUE(huge_run.out == short_run.out) << huge_run.out;
-  EXPECT_LT(huge_run.peak_rss_kb - short_run.peak_rss_kb, kAllowedGrowthKb)
-      << short_run.peak_rss_kb << " kB with a short line";
+  if (kPeakTells) {
+    EXPECT_LT(huge_run.peak_rss_kb - short_run.peak_rss_kb, kAllowedGrowthKb)
+        << short_run.peak_rss_kb << " kB with a short line";
+  }
 }
 
 TEST(HugeLineTest, AHugeLineWithAControlCharacterAtItsEndIsRefusedInBoundedMemory) {
@@ -59,8 +69,10 @@ TEST(HugeLineTest, AHugeLineWithAControlCharacterAtItsEndIsRefusedInBoundedMemor
   EXPECT_EQ(huge_run.status, 0) << huge_run.err;
   EXPECT_FALSE(HasSanitizerReport(huge_run.err)) << huge_run.err;
   EXPECT_TRUE(huge_run.out == short_run.out) << huge_run.out.size() << " bytes written";
-  EXPECT_LT(huge_run.peak_rss_kb - short_run.peak_rss_kb, kAllowedGrowthKb)
-      << short_run.peak_rss_kb << " kB with a short line";
+  if (kPeakTells) {
+    EXPECT_LT(huge_run.peak_rss_kb - short_run.peak_rss_kb, kAllowedGrowthKb)
+        << short_run.peak_rss_kb << " kB with a short line";
+  }
 }
 
 }  // namespace
