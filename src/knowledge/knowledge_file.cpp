@@ -98,7 +98,7 @@ const char* KindOf(mode_t mode) {
   if (S_ISCHR(mode)) return "a character device";
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
+  return "of an unknown kind";
 }
 
 std::string NotARegularFile(const std::string& path, mode_t mode) {
@@ -185,7 +185,8 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 // An append that failed goes again, so that the file holds no line the user was not told
 // of: back to `from`, unless it is no longer `to` long (another program wrote behind it);
 // then the stop with the system's message. The caller holds the lock, or `lock` says to take
-// it: without the user's say, for a failure must not end as a farewell.
+// it here, waiting in silence: a wait that the user could end would end a failure as a
+// farewell.
 [[noreturn]] void TakeBackAppend(int fd, long from, long to, int error, bool lock = false) {
   if (lock) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
