@@ -46,6 +46,38 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
+// The plain device with a hook at every prompt: a line is asked for once the prompt and what
+// came before it are on the screen.
+class PromptDevice : public Device {
+ public:
+  PromptDevice(std::istream& in, std::ostream& out)
+      : plain_(MakePlainDevice(in, out, StreamEncoding::Utf8)) {}
+
+  std::function<void()> at_prompt;  // run when a line is asked for, before it is read
+
+  void Show(Screen& screen) override { plain_->Show(screen); }
+  Key NextKey(Screen& screen) override {
+    plain_->Show(screen);
+    if (at_prompt) at_prompt();
+    return plain_->NextKey(screen);
+  }
+  bool WaitForKey(Screen& screen, Deadline deadline) override {
+    return plain_->WaitForKey(screen, deadline);
+  }
+  bool WaitForEnd(Screen& screen, Deadline deadline) override {
+    return plain_->WaitForEnd(screen, deadline);
+  }
+  void DiscardPendingKeys() override { plain_->DiscardPendingKeys(); }
+  void Bell() override { plain_->Bell(); }
+  void Pace(Screen& screen, std::chrono::milliseconds pause) override {
+    plain_->Pace(screen, pause);
+  }
+  bool DeliversLines() const override { return plain_->DeliversLines(); }
+
+ private:
+  std::unique_ptr<Device> plain_;
+};
+
 // A dialogue state after the loading of a run, over a copy of the workload's knowledge file.
 class Dialogue {
  public:
@@ -64,7 +96,7 @@ class Dialogue {
     length_ = static_cast<off_t>(knowledge.size());
     state_ = std::make_unique<DialogueState>();
     state_->File.path = path_;
-    state_->Console.device = device_.get();
+    state_->Console.device = &device_;
     SeedRandom(state_->Random, 1);
     SetTextWindow(state_->Console, 7, 22);
     LoadReplyLists(*state_);
@@ -78,6 +110,7 @@ class Dialogue {
   }
 
   DialogueState& state() { return *state_; }
+  PromptDevice& device() { return device_; }
   const std::string& Line(size_t i) const { return script_.at(i); }
 
   // Lines for the prompts to come, as plain mode reads them.
@@ -93,18 +126,11 @@ class Dialogue {
     RunTurn(*state_);
   }
 
-  // The flush of what the last turn wrote, as the run does it while the user types the next
-  // line: started at the prompt, by the system's helper thread.
-  void FlushWhileTyping() {
-    state_->Console.while_user_types();
-    AwaitAppendSync(*state_);
-  }
-
   // The knowledge file and text as they were loaded, and the index of them, as the turns
   // before would have left it.
   void Unlearn() {
-    FlushWhileTyping();
     if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
+    state_->File.known_length = length_;  // cut by this run, not behind its back
     ReloadText(*state_);
     CurrentKnowledgeIndex(*state_);
   }
@@ -113,7 +139,7 @@ class Dialogue {
   std::vector<std::string> script_;
   std::stringstream input_;
   std::ostream dropped_{nullptr};  // the dialogue as plain mode writes it, thrown away
-  std::unique_ptr<Device> device_ = MakePlainDevice(input_, dropped_, StreamEncoding::Utf8);
+  PromptDevice device_{input_, dropped_};
   std::string path_;
   off_t length_ = 0;
   std::unique_ptr<DialogueState> state_;
@@ -183,7 +209,6 @@ void RunAfterReload(benchmark::State& st, const std::string& workload) {
     st.PauseTiming();
     dialogue.Unlearn();
     dialogue.Turn(teach);
-    dialogue.FlushWhileTyping();  // done long before anyone types the next line
     st.ResumeTiming();
     dialogue.Turn(ask);
   }
@@ -213,20 +238,15 @@ int FollowUpSeed() {
 
 // Times a turn by the prompts the console shows, as the user waits: the timing starts once
 // prompt `from` is on the screen (0: it runs from the turn's start) and stops once prompt
-// `until` is (0: at the turn's end). The flush that a prompt starts runs untimed at the prompt
-// where the timing stops, as it runs while the user types.
+// `until` is (0: at the turn's end).
 class PromptTimer {
  public:
-  PromptTimer(benchmark::State& st, DialogueState& state, int from, int until)
-      : st_(st),
-        state_(state),
-        start_flush_(state.Console.while_user_types),
-        from_(from),
-        until_(until) {
-    state_.Console.while_user_types = [this] { AtPrompt(); };
+  PromptTimer(benchmark::State& st, PromptDevice& device, int from, int until)
+      : st_(st), device_(device), from_(from), until_(until) {
+    device_.at_prompt = [this] { AtPrompt(); };
     if (from_ == 0) st_.ResumeTiming();
   }
-  ~PromptTimer() { state_.Console.while_user_types = start_flush_; }
+  ~PromptTimer() { device_.at_prompt = nullptr; }
   PromptTimer(const PromptTimer&) = delete;
   PromptTimer& operator=(const PromptTimer&) = delete;
 
@@ -239,13 +259,11 @@ class PromptTimer {
   void AtPrompt() {
     ++prompts_;
     if (prompts_ == until_) st_.PauseTiming();
-    start_flush_();
     if (prompts_ == from_) st_.ResumeTiming();
   }
 
   benchmark::State& st_;
-  DialogueState& state_;
-  const std::function<void()> start_flush_;
+  PromptDevice& device_;
   const int from_;
   const int until_;
   int prompts_ = 0;
@@ -260,7 +278,7 @@ void RunStatementWait(benchmark::State& st, const std::string& workload, int fro
   for (auto _ : st) {
     st.PauseTiming();
     {
-      PromptTimer timer(st, dialogue.state(), from, until);
+      PromptTimer timer(st, dialogue.device(), from, until);
       dialogue.Turn(lines);
       timer.TurnEnded();
     }
@@ -284,7 +302,7 @@ void RunLikesFollowUp(benchmark::State& st, const std::string& workload, int fro
     SeedRandom(state.Random, seed);
     dialogue.Give(answer);
     {
-      PromptTimer timer(st, state, from, 2);
+      PromptTimer timer(st, dialogue.device(), from, 2);
       try {
         RunTurn(state);
       } catch (const InputEnded&) {  // at the prompt after the follow-up

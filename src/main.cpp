@@ -1,6 +1,8 @@
 // The program: options, the device, one dialogue.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <iostream>
@@ -28,9 +30,20 @@ std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error
   return MakePlainDevice(std::cin, std::cout, options.encoding);
 }
 
+// A standard descriptor closed at start would be the next file opened: the knowledge file would
+// take the dialogue or be read as typed lines. Each closed one reads and writes /dev/null.
+bool OpenClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    if (open("/dev/null", O_RDWR) != fd) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!OpenClosedStandardDescriptors()) return 1;
   std::setlocale(LC_ALL, "");
   // Past a file-size limit an append must fail and be undone, not kill the run halfway.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -48,13 +61,12 @@ int main(int argc, char** argv) {
     std::cout << "ponirun " << PONIRUN_VERSION << "\n";
     return 0;
   }
-  if (const std::string problem = CheckKnowledgeFile(options->file); !problem.empty()) {
+  auto state = std::make_unique<DialogueState>();
+  state->File.path = options->file;
+  if (const std::string problem = CheckKnowledgeFile(state->File); !problem.empty()) {
     std::cerr << "ponirun: " << problem << "\n";
     return 1;
   }
-
-  auto state = std::make_unique<DialogueState>();
-  state->File.path = options->file;
   state->Console.screenshot_path = options->screenshot;
   std::unique_ptr<Device> device = MakeDevice(*options, error);
   if (!device) {

@@ -51,7 +51,9 @@ inline std::string CompareLoad(const DialogueState& state, std::string_view want
 
 inline std::string LoadFindings(std::string_view bytes, const std::string& path) {
   WriteWholeFile(path, bytes);
-  const std::string problem = CheckKnowledgeFile(path);
+  KnowledgeFile checked;
+  checked.path = path;
+  const std::string problem = CheckKnowledgeFile(checked);
   if (!bytes.empty() && bytes.size() < static_cast<size_t>(kHeaderBytes)) {
     if (problem.empty()) return "a file of " + std::to_string(bytes.size()) + " bytes was accepted";
     if (ReadWholeFile(path) != bytes) return "the refused file was changed";

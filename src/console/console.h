@@ -1,7 +1,6 @@
 // console/console.h — the console: the screen model and the device that shows it.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "console/screen.h"
@@ -12,7 +11,4 @@ struct Console {
   Screen model;                 // what the user sees; every console operation changes only this
   Device* device = nullptr;     // draws the model and delivers keys; null: no device (unit tests)
   std::string screenshot_path;  // --screenshot: PNG written right before the farewell clears
-  // Work left for the time the user types: run when a line's prompt is on the screen, before
-  // the line's first key.
-  std::function<void()> while_user_types;
 };

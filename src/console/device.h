@@ -45,6 +45,10 @@ class Device {
   // Waits until a key is waiting or the deadline passes; true when a key is waiting. A stream
   // device does not wait and says false.
   virtual bool WaitForKey(Screen& screen, Deadline deadline) = 0;
+  // Waits until the deadline, drawing meanwhile; true as soon as the user asks to end the run
+  // (Ctrl-C, a hang-up, a closed window). Other keys stay for the next line. A stream device
+  // only waits and says false.
+  virtual bool WaitForEnd(Screen& screen, Deadline deadline) = 0;
   virtual void DiscardPendingKeys() = 0;
   virtual void Bell() = 0;
   // A pause of the title animation; a stream device does not pause.

@@ -11,34 +11,6 @@
 
 namespace {
 
-// Bytes of the UTF-8 sequence that starts at byte i; 1 for a byte that starts none.
-size_t Utf8SequenceLength(std::string_view text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  const size_t length = lead < 0x80    ? 1
-                        : lead >= 0xF0 ? 4
-                        : lead >= 0xE0 ? 3
-                        : lead >= 0xC0 ? 2
-                                       : 1;
-  if (i + length > text.size()) return 1;
-  for (size_t k = 1; k < length; ++k) {
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
-}
-
-// The system's own message in CP932; a character without a CP932 form becomes "?".
-SjisString SystemMessage(std::string_view utf8) {
-  if (auto whole = Utf8ToCp932(utf8)) return SjisString(*whole);
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size();) {
-    const size_t length = Utf8SequenceLength(utf8, i);
-    const auto character = Utf8ToCp932(utf8.substr(i, length));
-    bytes += character ? *character : "?";
-    i += length;
-  }
-  return SjisString(bytes);
-}
-
 SjisString MessageOf(const RunStopped& stop) {
   switch (stop.cause) {
     case FatalCause::ArgumentOutOfRange:
@@ -50,7 +22,7 @@ SjisString MessageOf(const RunStopped& stop) {
     case FatalCause::SystemFailure:
       break;
   }
-  return SystemMessage(stop.detail);
+  return SjisString(Utf8ToCp932Marked(stop.detail));
 }
 
 }  // namespace
@@ -59,7 +31,7 @@ void FatalError(Console& console, const RunStopped& stop) {
   static const SjisString kPressAKey = Sjis("何かキーを押してください");
   if (CursorColumn(console) != 1) MakeLineEnd(console);
   PrintTextLine(console, MessageOf(stop));
-  PrintTextLine(console, SystemMessage("(stopped in " + stop.where + ")"));
+  PrintTextLine(console, SjisString(Utf8ToCp932Marked("(stopped in " + stop.where + ")")));
   PrintTextLine(console, kPressAKey);
   if (!console.device) return;
   Show(console);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr size_t kMaxLineBytes = 255;
 
-// The prompt is on the screen: what waits for the user may run now.
-void LetTheUserType(Console& console) {
-  if (console.while_user_types) console.while_user_types();
-}
-
 // A cell of the echo, counted from the row where the echo starts (line 0).
 struct EchoCell {
   int line = 0;
@@ -94,7 +89,6 @@ class LineEditor {
   SjisString Run() {
     Redraw();
     Show(console_);
-    LetTheUserType(console_);
     bool shown = true;  // the device has been given the echo as it stands
     for (;;) {
       const Key key = console_.device->NextKey(screen_);
@@ -240,7 +234,6 @@ class LineEditor {
 // A line from a stream device, echoed as it came.
 std::optional<SjisString> TakeLine(Console& console) {
   Show(console);
-  LetTheUserType(console);
   for (;;) {
     const Key key = console.device->NextKey(console.model);
     switch (key.kind) {

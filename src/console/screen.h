@@ -21,13 +21,13 @@ struct Screen {
   static constexpr int kHeight = 400;
 
   std::array<std::array<Cell, kColumns>, kRows> cells{};  // cells[row − 1][column − 1]
-  std::array<uint8_t, kWidth * kHeight> pixels{};         // palette index of (x, y) at y * kWidth + x
-  std::array<uint16_t, 16> palette{};                     // 12-bit colours: green << 8 | red << 4 | blue
-  bool graphics_mode = false;                             // SetGraphicsMode has run
+  std::array<uint8_t, kWidth * kHeight> pixels{};  // palette index of (x, y) at y * kWidth + x
+  std::array<uint16_t, 16> palette{};              // 12-bit colours: green << 8 | red << 4 | blue
+  bool graphics_mode = false;                      // SetGraphicsMode has run
 
-  int window_top = 1;     // text window rows, inclusive
+  int window_top = 1;  // text window rows, inclusive
   int window_bottom = 25;
-  int row = 1;            // where the next character goes
+  int row = 1;  // where the next character goes
   int column = 1;
   bool past_end = false;  // a character was placed in column 80; the next one first moves on
   int colour = 7;         // current colour code, given to every cell printed
@@ -40,13 +40,24 @@ struct Screen {
   int flow_row = 1;
   int flow_column = 1;
 
+  // Lines about the run rather than the dialogue (a file in use), CP932, each ending in "\n":
+  // they stand on the screen's last row for a screen device; a stream device takes them from
+  // here for its error stream.
+  std::string notices;
+
   // The line editor's caret, for devices that show one while a line is typed.
   bool caret_visible = false;
   int caret_row = 1;
   int caret_column = 1;
 
   Cell& At(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
-  const Cell& At(int r, int c) const { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
-  uint8_t& Pixel(int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
-  uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+  const Cell& At(int r, int c) const {
+    return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+  }
+  uint8_t& Pixel(int x, int y) {
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  }
+  uint8_t Pixel(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+  }
 };

@@ -13,16 +13,16 @@
 namespace {
 
 // The two lines that pair the name with "あなた", then the two "☆" lines that keep the name itself;
-// each pair is built in InputLine and appended in one piece. When a pair does not fit the text
-// area, the persona says so and stores no more.
-void StoreNameSentences(DialogueState& state) {
+// each pair is built in InputLine and appended in one piece. A pair that does not fit the text
+// area is not stored, and neither is what follows it. Whether both were stored.
+bool StoreNameSentences(DialogueState& state) {
   const SjisString& name = state.UserName;
   state.InputLine =
       name + Sjis("　は　あなた") + LineEnd() + Sjis("あなた　は　") + name + LineEnd();
-  if (!StoreLines(state, state.InputLine)) return;
+  if (!AppendText(state, state.InputLine)) return false;
   state.InputLine = Sjis("☆") + name + Sjis("　は　あなたの名前") + LineEnd() +
                     Sjis("あなたの名前　は　☆") + name + LineEnd();
-  StoreLines(state, state.InputLine);
+  return AppendText(state, state.InputLine);
 }
 
 }  // namespace
@@ -35,11 +35,13 @@ void RegisterNewUser(DialogueState& state) {
   state.InputLine = ReadLine(state.Console, SjisString());
   SplitWords(state);
   state.UserName = state.Words[1];
+  // Said once the name and its sentences are on the device; then whether they did not fit.
+  WriteUserName(state, state.UserName);
+  const bool stored = StoreNameSentences(state);
   PrintIndent(state);
   PrintPieces(state.Console, Sjis("そんじゃ、"), state.UserName, Sjis("、いきまひょか～"));
   MakeLineEnd(state.Console);
-  WriteUserName(state, state.UserName);
-  StoreNameSentences(state);
+  if (!stored) SayCannotLearnMore(state);
 }
 
 void GreetReturningUser(DialogueState& state) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/notice.h"
+#include "console/outside_wait.h"
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
@@ -91,12 +92,75 @@ std::string MissingLineEnd(int fd, long length) {
   return last[0] == '\r' ? "\n" : "\r\n";
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of an unknown kind";
+}
+
+std::string NotARegularFile(const std::string& path, mode_t mode) {
+  return path + " is " + KindOf(mode) + ", not a regular file: not a knowledge file";
+}
+
+// Opens without waiting for a reader or a device; the open descriptor then says what it is.
+int OpenWithoutBlocking(const std::string& path, int flags) {
+  return open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+}
+
+// Why `path` would not open: what it is when it is no regular file, else the system's reason.
+std::string OpenFailure(const std::string& path) {
+  const int error = errno;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    return NotARegularFile(path, info.st_mode);
+  }
+  return "cannot open " + path + " for reading and writing: " + std::strerror(error);
+}
+
+// The refusal, if any, of the file open on `fd` and `append_fd`.
+std::string RefusalOf(const std::string& path, int fd, int append_fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
+  if (append_fd < 0) return OpenFailure(path);
+  struct stat appended {};
+  if (fstat(append_fd, &appended) != 0 || appended.st_dev != info.st_dev ||
+      appended.st_ino != info.st_ino) {
+    return path + " was replaced while it was opened";
+  }
+  if (info.st_size > 0 && info.st_size < kHeaderBytes) {
+    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
+    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
+           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+  }
+  // Blocking writes from here on: the descriptors name a regular file.
+  for (const int open_fd : {fd, append_fd}) {
+    fcntl(open_fd, F_SETFL, fcntl(open_fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  return {};
+}
+
+// Whether the file's lock was free and is now this run's.
+bool TakeLock(int fd, const char* where) {
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) StopOnSystemError(where);
+  }
+}
+
+// The file's lock, held while the run writes. Another program that holds it is waited for,
+// the user told so; the end of input ends the wait as at a prompt.
 class FileLock {
  public:
-  explicit FileLock(int fd) : fd_(fd) {
-    while (flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) StopOnSystemError("AppendText");
-    }
+  FileLock(DialogueState& state, const char* where) : fd_(state.File.append_fd) {
+    if (TakeLock(fd_, where)) return;
+    WaitOutside(state.Console,
+                state.File.path + " is in use by another program: waiting until it is free",
+                [&] { return TakeLock(fd_, where); });
   }
   ~FileLock() { flock(fd_, LOCK_UN); }
   FileLock(const FileLock&) = delete;
@@ -106,63 +170,65 @@ class FileLock {
   int fd_;
 };
 
-// The last write could not reach the device: its lines go again, unless another run has
-// appended behind them, and the run stops with the system's message.
-[[noreturn]] void TakeBackUnsynced(DialogueState& state, int error) {
-  KnowledgeFile& file = state.File;
-  {
-    FileLock lock(file.append_fd);
-    if (FileLength(file.fd, file.unsynced_by) == file.unsynced_to &&
-        ftruncate(file.append_fd, file.unsynced_from) == 0) {
-      fdatasync(file.append_fd);
-    }
+// The file's length under the lock, checked against the longest this run has seen: a file
+// cut behind the run's back is not written to, lest a line land in the header or in a gap.
+long LockedLength(KnowledgeFile& file, const char* where) {
+  const long length = FileLength(file.fd, where);
+  if (length < file.known_length) {
+    StopRun(FatalCause::SystemFailure, where,
+            file.path + " was cut short by another program: " + std::to_string(length) +
+                " bytes, where this run knows " + std::to_string(file.known_length));
   }
-  errno = error;
-  StopOnSystemError(file.unsynced_by);
+  return length;
 }
 
-// Called once the next prompt is on the screen: the flush takes the processor while the user
-// types, not while the reply is drawn.
-void StartAppendSync(DialogueState& state) {
-  if (const int error = state.File.sync.StartDue()) TakeBackUnsynced(state, error);
+// An append that failed goes again, so that the file holds no line the user was not told
+// of: back to `from`, unless it is no longer `to` long (another program wrote behind it);
+// then the stop with the system's message. The caller holds the lock, or `lock` says to take
+// it here, waiting in silence: a wait that the user could end would end a failure as a
+// farewell.
+[[noreturn]] void TakeBackAppend(int fd, long from, long to, int error, bool lock = false) {
+  if (lock) {
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) fdatasync(fd);
+  if (lock) flock(fd, LOCK_UN);
+  errno = error;
+  StopOnSystemError("AppendText");
 }
 
 }  // namespace
 
-std::string CheckKnowledgeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot open " + path + " for reading and writing: " + std::strerror(errno);
-  struct stat info {};
-  const bool known = fstat(fd, &info) == 0;
-  close(fd);
-  if (!known) return "cannot read the size of " + path + ": " + std::strerror(errno);
-  if (info.st_size > 0 && info.st_size < kHeaderBytes) {
-    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
-    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
-           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+std::string CheckKnowledgeFile(KnowledgeFile& file) {
+  file.fd = OpenWithoutBlocking(file.path, O_RDWR | O_CREAT);
+  if (file.fd < 0) return OpenFailure(file.path);
+  // Opened again by name, the file must be the one just opened.
+  file.append_fd = OpenWithoutBlocking(file.path, O_WRONLY | O_APPEND);
+  std::string refusal = RefusalOf(file.path, file.fd, file.append_fd);
+  if (!refusal.empty()) {
+    if (file.append_fd >= 0) close(file.append_fd);
+    close(file.fd);
+    file.fd = -1;
+    file.append_fd = -1;
   }
-  return {};
+  return refusal;
 }
 
 void OpenKnowledgeFile(DialogueState& state) {
   KnowledgeFile& file = state.File;
-  file.fd = open(file.path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (file.fd < 0) StopOnSystemError("OpenKnowledgeFile");
-  file.append_fd = open(file.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (file.append_fd < 0) StopOnSystemError("OpenKnowledgeFile");
-  FileLock lock(file.append_fd);
-  long length = FileLength(file.fd, "OpenKnowledgeFile");
-  if (length == 0) {
+  if (file.fd < 0) {
+    if (std::string refusal = CheckKnowledgeFile(file); !refusal.empty()) {
+      StopRun(FatalCause::SystemFailure, "OpenKnowledgeFile", std::move(refusal));
+    }
+  }
+  const FileLock lock(state, "OpenKnowledgeFile");
+  file.known_length = FileLength(file.fd, "OpenKnowledgeFile");
+  if (file.known_length == 0) {
     const std::string fresh = FreshFile();
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
-    length = static_cast<long>(fresh.size());
+    file.known_length = static_cast<long>(fresh.size());
   }
-  // The first prompt makes a fresh file durable and has the helper of the appends' flushes ready.
-  file.sync.Due(file.fd);
-  file.unsynced_by = "OpenKnowledgeFile";
-  file.unsynced_from = length;
-  file.unsynced_to = length;
-  state.Console.while_user_types = [&state] { StartAppendSync(state); };
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -179,6 +245,8 @@ SjisString ReadUserName(DialogueState& state) {
 }
 
 void WriteUserName(DialogueState& state, const SjisString& name) {
+  const FileLock lock(state, "WriteUserName");
+  LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
   WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
@@ -187,41 +255,36 @@ void WriteUserName(DialogueState& state, const SjisString& name) {
 }
 
 bool AppendText(DialogueState& state, const SjisString& lines) {
-  AwaitAppendSync(state);  // the appends reach the device in order
   KnowledgeFile& file = state.File;
   const int fd = file.append_fd;
-  FileLock lock(fd);
-  const long length = FileLength(fd, "AppendText");
-  const std::string bytes = MissingLineEnd(state.File.fd, length) + lines.Bytes();
-  if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
-  // One write at the end; a failed or short write leaves the file as it was.
-  const ssize_t put = write(fd, bytes.data(), bytes.size());
-  int error = 0;
-  if (put < 0) {
-    error = errno;
-  } else if (put != static_cast<ssize_t>(bytes.size())) {
-    // A short write gives no reason; trying the rest gives the system's own.
-    const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
-    error = rest < 0 ? errno : ENOSPC;
+  long length = 0;
+  long end = 0;
+  {
+    const FileLock lock(state, "AppendText");
+    length = LockedLength(file, "AppendText");
+    const std::string bytes = MissingLineEnd(file.fd, length) + lines.Bytes();
+    if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
+    end = length + static_cast<long>(bytes.size());
+    // One write at the end; a failed or short write leaves the file as it was.
+    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    if (put < 0) TakeBackAppend(fd, length, length, errno);
+    if (put != static_cast<ssize_t>(bytes.size())) {
+      // A short write gives no reason; trying the rest gives the system's own.
+      const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
+      const int error = rest < 0 ? errno : ENOSPC;
+      TakeBackAppend(fd, length, FileLength(fd, "AppendText"), error);
+    }
   }
-  if (error != 0) {
-    if (ftruncate(fd, length) == 0) fdatasync(fd);
-    errno = error;
-    StopOnSystemError("AppendText");
-  }
-  file.sync.Due(fd);
-  file.unsynced_by = "AppendText";
-  file.unsynced_from = length;
-  file.unsynced_to = length + static_cast<long>(bytes.size());
+  // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
+  // lines are kept comes after this.
+  if (fdatasync(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
+  file.known_length = end;
   return true;
-}
-
-void AwaitAppendSync(DialogueState& state) {
-  if (const int error = state.File.sync.Wait()) TakeBackUnsynced(state, error);
 }
 
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
+  state.File.known_length = std::max(state.File.known_length, length);
   long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
   // Never more than the buffer holds, however long the file.
   const std::string text =
@@ -243,10 +306,9 @@ void ReloadText(DialogueState& state) {
 }
 
 void CloseKnowledgeFile(DialogueState& state) {
-  state.Console.while_user_types = nullptr;
-  AwaitAppendSync(state);
-  if (state.File.append_fd >= 0) close(state.File.append_fd);
-  if (state.File.fd >= 0) close(state.File.fd);
-  state.File.fd = -1;
-  state.File.append_fd = -1;
+  KnowledgeFile& file = state.File;
+  if (file.append_fd >= 0) close(file.append_fd);
+  if (file.fd >= 0) close(file.fd);
+  file.fd = -1;
+  file.append_fd = -1;
 }

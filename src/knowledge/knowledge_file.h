@@ -8,21 +8,21 @@
 
 struct DialogueState;
 
-// Whether the file can serve as a knowledge file; the reason when not (checked before start-up).
-[[nodiscard]] std::string CheckKnowledgeFile(const std::string& path);
-// Opens the file; a missing or empty file becomes a fresh one. Stops the run when it cannot.
-// From here on, the flush of the last write starts whenever the console waits for a line.
+// Opens the file at `file.path` (a missing one is created empty) and decides on the opened
+// descriptors whether it can serve as a knowledge file: a regular file, after symbolic links,
+// empty or at least as long as the header. Empty when it can, and the descriptors stay open
+// for OpenKnowledgeFile; else the reason, with nothing written and nothing left open.
+[[nodiscard]] std::string CheckKnowledgeFile(KnowledgeFile& file);
+// Makes an empty file a fresh one; checks and opens the file first when that has not been done.
+// Stops the run when it cannot.
 void OpenKnowledgeFile(DialogueState& state);
 [[nodiscard]] bool IsNewUser(DialogueState& state);
 [[nodiscard]] SjisString ReadUserName(DialogueState& state);
 void WriteUserName(DialogueState& state, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
-// The lines are in the file on return; their flush to the device starts at the next prompt.
+// On return the lines are on the device: a reply may say they are kept. A file shorter than
+// the run has known it is not written to, and a write or flush that fails is taken back; both
+// stop the run.
 [[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
-// Waits until the last write has reached the device; when it could not, takes the appended
-// lines back (unless another run has appended behind them) and stops the run with the
-// system's message.
-void AwaitAppendSync(DialogueState& state);
 void ReloadText(DialogueState& state);
-// Waits for the last append's flush, then closes.
 void CloseKnowledgeFile(DialogueState& state);

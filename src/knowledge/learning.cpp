@@ -5,10 +5,14 @@
 #include "record/say.h"
 #include "text/literal.h"
 
-bool StoreLines(DialogueState& state, const SjisString& lines) {
+void SayCannotLearnMore(DialogueState& state) {
   static const SjisString full = Sjis("わたし　もう　これいじょう　おぼえられない～");
-  if (AppendText(state, lines)) return true;
   Say(state, full);
+}
+
+bool StoreLines(DialogueState& state, const SjisString& lines) {
+  if (AppendText(state, lines)) return true;
+  SayCannotLearnMore(state);
   return false;
 }
 

@@ -5,6 +5,8 @@
 
 struct DialogueState;
 
+// Says that the text area is full: the persona cannot learn more.
+void SayCannotLearnMore(DialogueState& state);
 // Appends the CR LF lines; when they do not fit the text area nothing is stored and the persona
 // says that it cannot learn more. Whether they were stored.
 bool StoreLines(DialogueState& state, const SjisString& lines);

@@ -1,6 +1,9 @@
 #include "platform/command_line.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -11,6 +14,21 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   if (text.empty() || failure != std::errc() || stop != end || value < low || value > high)
     return std::nullopt;
   return value;
+}
+
+// Whether two paths name one file: the same device and inode where both exist, through any
+// links; else the same path once the links and dots of its existing part are resolved.
+bool NameTheSameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  }
+  std::error_code ignored;
+  const auto resolved = [&](const std::string& path) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
+  };
+  return resolved(a) == resolved(b);
 }
 
 }  // namespace
@@ -92,6 +110,11 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
       error = "unknown option '" + option + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!options.screenshot.empty() && NameTheSameFile(options.screenshot, options.file)) {
+    error =
+        "--screenshot " + options.screenshot + " would replace the knowledge file " + options.file;
+    return std::nullopt;
   }
   return options;
 }

@@ -2,6 +2,7 @@
 // do not wait and the bell is silent, so a run over files is quick and repeatable.
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
@@ -81,6 +82,11 @@ class PlainDevice : public Device {
       : in_(in), out_(out), encoding_(encoding) {}
 
   void Show(Screen& screen) override {
+    for (size_t start = 0, end; (end = screen.notices.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      Notice(Cp932ToUtf8(std::string_view(screen.notices).substr(start, end - start)));
+    }
+    screen.notices.clear();
     if (screen.flow.empty()) return;
     out_ << StreamText(screen.flow, encoding_);
     out_.flush();
@@ -102,6 +108,10 @@ class PlainDevice : public Device {
   }
 
   bool WaitForKey(Screen&, Deadline) override { return false; }
+  bool WaitForEnd(Screen&, Deadline deadline) override {
+    std::this_thread::sleep_until(deadline);
+    return false;
+  }
   void DiscardPendingKeys() override {}
   void Bell() override {}
   void Pace(Screen&, std::chrono::milliseconds) override {}

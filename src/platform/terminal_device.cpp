@@ -151,6 +151,21 @@ class TerminalDevice final : public Device {
     }
   }
 
+  bool WaitForEnd(Screen& screen, Deadline deadline) override {
+    Draw(screen);
+    for (;;) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      const int wait = static_cast<int>(std::clamp<long long>(left.count(), 0, kSliceMilliseconds));
+      bool refused = false;
+      if (auto key = Take(screen, wait, refused)) {
+        if (key->kind == Key::Kind::EndOfInput) return true;
+        if (refused) Bell();
+        pending_.push_back(*key);
+      }
+      if (Clock::now() >= deadline) return false;
+    }
+  }
+
   void DiscardPendingKeys() override {
     flushinp();
     pending_.clear();

@@ -303,6 +303,7 @@ const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
 
 void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
   state.ReadPos = index.end_pos;
+  if (index.sentence_count == 0) return;
   for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];
   state.WordCount = index.last_word_count;
 }

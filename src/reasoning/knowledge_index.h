@@ -87,7 +87,10 @@ struct KnowledgeIndex {
 // them, the index is taken as it is.
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
 
-// Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does.
+// What a search leaves in the reader's fields is what a step-by-step read would leave there;
+// these two are where every search puts it.
+// Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does: a
+// text without sentences leaves ReadPos 0 and the words as they were.
 void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
 // Leaves them as ReadSentence leaves them after reading `sentence`.
 void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence);

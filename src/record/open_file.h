@@ -1,19 +1,24 @@
 // record/open_file.h — the open knowledge file as the record holds it, and the sizes of its parts.
 #pragma once
 
-#include <string>
+#include <unistd.h>
 
-#include "record/background_sync.h"
+#include <string>
 
 // The open knowledge file of a run.
 struct KnowledgeFile {
   std::string path = "PONIRUN.DTA";  // from --file, else the working directory's file
   int fd = -1;                       // read and write by byte position (header, reloads)
   int append_fd = -1;                // O_APPEND: every append lands at the true end
-  BackgroundSync sync;               // the flush of the file as the last write left it
-  const char* unsynced_by = "";      // that write: "OpenKnowledgeFile" or "AppendText"
-  long unsynced_from = 0;            // the file's length before it
-  long unsynced_to = 0;              // and after it
+  long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
+
+  KnowledgeFile() = default;
+  KnowledgeFile(const KnowledgeFile&) = delete;
+  KnowledgeFile& operator=(const KnowledgeFile&) = delete;
+  ~KnowledgeFile() {  // closes what is still open
+    if (append_fd >= 0) close(append_fd);
+    if (fd >= 0) close(fd);
+  }
 };
 
 constexpr int kHeaderBytes = 88;

@@ -36,8 +36,7 @@ void CollectLikedThings(DialogueState& state) {
       ++state.MatchCount;
     }
   }
-  state.ReadPos = 0;
-  if (index.sentence_count > 0) PlaceReaderAtEnd(state, index);
+  PlaceReaderAtEnd(state, index);
 }
 
 // "わからない", "わかんない" and the like, as the answer's first or second word.

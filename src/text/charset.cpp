@@ -1,15 +1,24 @@
 #include "text/charset.h"
 
+#include <array>
+
+#ifdef __EMSCRIPTEN__
+#include "text/cp932_table.h"
+#else
 #include <iconv.h>
 
-#include <array>
-#include <cerrno>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
+#endif
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's C library has no CP932 converter: the table made from the build host's iconv
+// converts in its place.
+std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
+std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
+#else
 // One converter per direction; iconv descriptors keep shift state, so each call resets it.
 class Converter {
  public:
@@ -39,15 +48,16 @@ class Converter {
   std::mutex mutex_;
 };
 
-Converter& ToCp932() {
+std::optional<std::string> ToCp932(std::string_view utf8) {
   static Converter converter("CP932", "UTF-8");
-  return converter;
+  return converter.Convert(utf8);
 }
 
-Converter& ToUtf8() {
+std::optional<std::string> ToUtf8(std::string_view cp932) {
   static Converter converter("UTF-8", "CP932");
-  return converter;
+  return converter.Convert(cp932);
 }
+#endif
 
 // Characters that input methods produce in their Unicode form but that CP932 holds under
 // another code point.
@@ -64,6 +74,21 @@ constexpr std::array<Normalisation, 6> kNormalisations{{
     {"\u00AC", "\x81\xCA"},
 }};
 
+// Bytes of the UTF-8 sequence that starts at byte i; 1 for a byte that starts none.
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 1;
+  if (i + length > text.size()) return 1;
+  for (size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
@@ -73,7 +98,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     bool replaced = false;
     for (const auto& n : kNormalisations) {
       if (utf8.substr(i).starts_with(n.from)) {
-        auto piece = ToCp932().Convert(utf8.substr(start, i - start));
+        auto piece = ToCp932(utf8.substr(start, i - start));
         if (!piece) return std::nullopt;
         result += *piece;
         result += n.to;
@@ -85,16 +110,28 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     }
     if (!replaced) ++i;
   }
-  auto rest = ToCp932().Convert(utf8.substr(start));
+  auto rest = ToCp932(utf8.substr(start));
   if (!rest) return std::nullopt;
   result += *rest;
   return result;
 }
 
+std::string Utf8ToCp932Marked(std::string_view utf8) {
+  if (auto whole = Utf8ToCp932(utf8)) return *whole;
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t length = Utf8SequenceLength(utf8, i);
+    const auto character = Utf8ToCp932(utf8.substr(i, length));
+    bytes += character ? *character : "?";
+    i += length;
+  }
+  return bytes;
+}
+
 std::string Cp932ToUtf8(std::string_view cp932) {
   // Text that converts whole needs one call; only text with a byte or pair outside CP932 is
   // taken character by character.
-  if (auto whole = ToUtf8().Convert(cp932)) return *whole;
+  if (auto whole = ToUtf8(cp932)) return *whole;
   std::string result;
   for (size_t i = 0; i < cp932.size();) {
     const auto b = static_cast<unsigned char>(cp932[i]);
@@ -102,7 +139,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     const size_t width = (lead && i + 1 < cp932.size()) ? 2 : 1;
     if (b < 0x80) {
       result += static_cast<char>(b);
-    } else if (auto character = ToUtf8().Convert(cp932.substr(i, width))) {
+    } else if (auto character = ToUtf8(cp932.substr(i, width))) {
       result += *character;
     } else {
       result += "\uFFFD";
@@ -113,7 +150,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 std::optional<char32_t> Cp932CharToUnicode(std::string_view character) {
-  auto utf8 = ToUtf8().Convert(character);
+  auto utf8 = ToUtf8(character);
   if (!utf8 || utf8->empty()) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8->data());
   const size_t n = utf8->size();

@@ -10,6 +10,10 @@
 // character without a CP932 form.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 
+// UTF-8 to CP932 for the system's own texts (its messages, file names): every character
+// without a CP932 form, and every byte of invalid UTF-8, becomes "?".
+std::string Utf8ToCp932Marked(std::string_view utf8);
+
 // CP932 to UTF-8, character by character; a byte or pair without a Unicode form (a lone lead
 // byte, an unassigned code) becomes U+FFFD so that output never fails.
 std::string Cp932ToUtf8(std::string_view cp932);

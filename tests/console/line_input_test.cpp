@@ -132,19 +132,4 @@ TEST(ReadLine, KeyDeviceRunsTheLineEditor) {
   EXPECT_EQ(CursorRow(console), 5);
 }
 
-// The work left for the user's typing runs once the prompt has been shown, before the first
-// key of every line asked for, on both kinds of device.
-TEST(ReadLine, WorkWhileTheUserTypesRunsOnceThePromptIsShown) {
-  for (const auto delivery : {ScriptedDevice::Delivery::Lines, ScriptedDevice::Delivery::Keys}) {
-    ScriptedDevice device(delivery);
-    device.TypeLine("a,b").TypeLine("c");
-    Console console;
-    console.device = &device;
-    std::vector<std::string> seen;  // the transcript when the work ran
-    console.while_user_types = [&] { seen.push_back(device.Transcript()); };
-    EXPECT_EQ(ReadLine(console, Sjis("＞")), Sjis("c"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"＞", "＞a,b\n\n再入力してください\n＞"}));
-  }
-}
-
 }  // namespace

@@ -1,20 +1,51 @@
 #include "knowledge/knowledge_file.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 #include "text/run_stop.h"
 
+// The flush as the system does it, unless a test has set `flush_failure`: then the flush
+// fails with that error, after `written_behind` has been appended to the file by another
+// program that takes no lock.
+int flush_failure = 0;
+std::string written_behind;
+std::string behind_path;
+
+extern "C" int fdatasync(int fd) {
+  static const auto system_flush = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+  if (flush_failure == 0) return system_flush(fd);
+  if (!written_behind.empty()) {
+    std::ofstream(behind_path, std::ios::binary | std::ios::app) << written_behind;
+    written_behind.clear();
+  }
+  errno = flush_failure;
+  flush_failure = 0;
+  return -1;
+}
+
 namespace {
+
+// The start-up check of the file at `path`; what it opened is closed again.
+std::string Check(const std::string& path) {
+  KnowledgeFile file;
+  file.path = path;
+  return CheckKnowledgeFile(file);
+}
 
 std::string Header(std::string_view name = {}) {
   std::string header(kHeaderBytes, '\0');
@@ -75,13 +106,13 @@ TEST_F(KnowledgeFileTest, ShortFilesAreRefusedUntouched) {
   for (int size : {1, 41, 87}) {
     const std::string contents(static_cast<size_t>(size), 'x');
     WriteBytes(path_, contents);
-    const std::string problem = CheckKnowledgeFile(path_);
+    const std::string problem = Check(path_);
     EXPECT_NE(problem.find(path_), std::string::npos) << problem;
     EXPECT_NE(problem.find(std::to_string(size)), std::string::npos) << problem;
     EXPECT_EQ(Contents(), contents);
   }
   WriteBytes(path_, Header());
-  EXPECT_EQ(CheckKnowledgeFile(path_), "");
+  EXPECT_EQ(Check(path_), "");
 }
 
 struct NameCase {
@@ -173,46 +204,114 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
   EXPECT_EQ(state->TextBuffer[expected - 1], '\n');
 }
 
-// A flush that fails once the reply is out: the line goes again, unless another run wrote
-// behind it. The flush starts at the next prompt; the system may refuse to run it behind
-// (then it is done at once) or run it and fail.
+// A flush that fails: the line goes again, unless another program wrote behind it, and the
+// run stops with the system's message.
 TEST_F(KnowledgeFileTest, AFailedFlushTakesTheLineBackAndStopsTheRun) {
-  int pipe_ends[2];  // stands in for a device that fails the flush
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  struct Case {
-    const char* what;
-    int device;
-    int error;
-  };
-  const Case cases[] = {{"refused behind, failed at once", -1, EBADF},
-                        {"failed behind the prompt", pipe_ends[1], EINVAL}};
-  for (const Case& c : cases) {
-    for (const bool written_behind : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (written_behind ? ", written behind" : ""));
+  for (const int error : {EIO, ENOSPC}) {
+    for (const bool behind : {false, true}) {
+      SCOPED_TRACE(std::string(std::strerror(error)) + (behind ? ", written behind" : ""));
       auto state = Open(Header() + "ab\r\n");
-      ASSERT_TRUE(AppendText(*state, SjisString("cd\r\n")));
-      EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\n");
-      if (written_behind) {
-        auto other = Open();
-        ASSERT_TRUE(AppendText(*other, SjisString("ef\r\n")));
-        CloseKnowledgeFile(*other);
-      }
-      AwaitAppendSync(*state);
-      state->File.sync.Due(c.device);  // the flush of "cd"
+      flush_failure = error;
+      written_behind = behind ? "ef\r\n" : "";
+      behind_path = path_;
       try {
-        state->Console.while_user_types();  // the next prompt is on the screen
-        AwaitAppendSync(*state);
+        (void)AppendText(*state, SjisString("cd\r\n"));
         ADD_FAILURE() << "the run goes on after a failed flush";
       } catch (const RunStopped& stop) {
         EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
         EXPECT_EQ(stop.where, "AppendText");
-        EXPECT_EQ(stop.detail, std::strerror(c.error));
+        EXPECT_EQ(stop.detail, std::strerror(error));
       }
-      EXPECT_EQ(Contents(), Header() + (written_behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
+      flush_failure = 0;
+      EXPECT_EQ(Contents(), Header() + (behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
     }
   }
-  close(pipe_ends[0]);
-  close(pipe_ends[1]);
+}
+
+// Cut behind the run's back, the file is not written to: an append would land in the header
+// or behind a gap. The stop names the lengths.
+TEST_F(KnowledgeFileTest, AFileCutShortIsNotWrittenTo) {
+  const std::string text = "ab\r\ncd\r\n";
+  struct Case {
+    const char* what;
+    long length;  // the file's length once cut
+  };
+  const Case cases[] = {{"emptied", 0},
+                        {"into the header", 40},
+                        {"to the header", kHeaderBytes},
+                        {"inside the text", kHeaderBytes + 4}};
+  for (const Case& c : cases) {
+    for (const bool appended : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (appended ? ", after an append" : ""));
+      auto state = Open(Header("ab") + text);
+      long known = static_cast<long>(kHeaderBytes + text.size());
+      if (appended) {
+        ASSERT_TRUE(AppendText(*state, SjisString("ef\r\n")));
+        known += 4;
+      }
+      ASSERT_EQ(truncate(path_.c_str(), c.length), 0);
+      const std::string cut = Contents();
+      for (const bool name : {false, true}) {
+        try {
+          if (name) {
+            WriteUserName(*state, SjisString("xy"));
+          } else {
+            (void)AppendText(*state, SjisString("gh\r\n"));
+          }
+          ADD_FAILURE() << "written to a file cut short";
+        } catch (const RunStopped& stop) {
+          EXPECT_EQ(stop.cause, FatalCause::SystemFailure);
+          EXPECT_EQ(stop.where, name ? "WriteUserName" : "AppendText");
+          EXPECT_NE(stop.detail.find(path_), std::string::npos) << stop.detail;
+          EXPECT_NE(stop.detail.find(std::to_string(c.length) + " bytes"), std::string::npos)
+              << stop.detail;
+          EXPECT_NE(stop.detail.find(std::to_string(known)), std::string::npos) << stop.detail;
+        }
+        EXPECT_EQ(Contents(), cut);
+      }
+    }
+  }
+}
+
+// A file that grew by another run's lines is no file cut short, also once reloaded and cut
+// back to where this run left it.
+TEST_F(KnowledgeFileTest, AFileThatGrewBehindTheRunTakesTheAppend) {
+  auto state = Open(Header() + "ab\r\n");
+  auto other = Open();
+  ASSERT_TRUE(AppendText(*other, SjisString("cd\r\n")));
+  ASSERT_TRUE(AppendText(*state, SjisString("ef\r\n")));
+  EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\nef\r\n");
+  ASSERT_TRUE(AppendText(*other, SjisString("gh\r\n")));
+  ReloadText(*state);
+  ASSERT_EQ(truncate(path_.c_str(), kHeaderBytes + 12), 0);
+  EXPECT_THROW((void)AppendText(*state, SjisString("ij\r\n")), RunStopped);
+  EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\nef\r\n");
+}
+
+// Only a regular file can be the knowledge file, also through a symbolic link; anything else
+// is refused by what the opened descriptor is, with its kind named and nothing written.
+TEST_F(KnowledgeFileTest, OnlyARegularFileIsTaken) {
+  const SpecialFiles specials(dir_);
+  ASSERT_TRUE(specials.Ready());
+  for (const auto& special : specials.All()) {
+    for (const bool linked : {false, true}) {
+      SCOPED_TRACE(special.path + (linked ? " through a link" : ""));
+      std::string path = special.path;
+      if (linked) {
+        path = dir_.File("link");
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(special.path, path);
+      }
+      EXPECT_EQ(Check(path),
+                path + " is " + special.kind + ", not a regular file: not a knowledge file");
+    }
+  }
+  EXPECT_TRUE(specials.FolderEmpty());
+  // A regular file through a link is taken.
+  WriteBytes(path_, Header());
+  std::filesystem::remove(dir_.File("link"));
+  std::filesystem::create_symlink(path_, dir_.File("link"));
+  EXPECT_EQ(Check(dir_.File("link")), "");
 }
 
 }  // namespace

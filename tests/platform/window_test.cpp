@@ -493,6 +493,25 @@ TEST_F(WindowEvents, ComposedTextShowsAtTheCaretUntilItIsTyped) {
   EXPECT_EQ(keys[0].text, SjisString("\x89\xBC\x96\xBC"));
 }
 
+// A wait outside the dialogue ends on Ctrl-C or when the window is closed (as SIGTERM closes
+// it); the keys typed meanwhile stay for the next line.
+TEST_F(WindowEvents, AWaitEndsOnCtrlCOrTheClosedWindowAndKeepsTheKeys) {
+  const auto soon = [] { return std::chrono::steady_clock::now() + 100ms; };
+  PushText(SDL_TEXTINPUT, "a");
+  EXPECT_FALSE(device_->WaitForEnd(screen_, soon()));
+  PushKey(SDLK_c, KMOD_LCTRL);
+  PushKey(SDLK_LEFT);
+  EXPECT_TRUE(device_->WaitForEnd(screen_, soon()));
+  const std::vector<Key> keys = KeysWaiting();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].text, SjisString("a"));
+  EXPECT_EQ(keys[1].kind, Key::Kind::Left);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_TRUE(device_->WaitForEnd(screen_, soon()));
+}
+
 TEST_F(WindowEvents, ClosingTheWindowEndsTheInputForGood) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

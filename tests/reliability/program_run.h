@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +30,7 @@ namespace reliability {
 struct ChildSetup {
   bool unprivileged = false;  // as root: without the powers that override permission bits
   long file_size_limit = -1;  // RLIMIT_FSIZE in bytes; −1: none
+  std::vector<int> closed{};  // standard descriptors the program starts without
 };
 
 struct Ended {
@@ -79,6 +81,7 @@ class Program {
       // Only async-signal-safe calls until exec.
       const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (err < 0 || dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || dup2(err, 2) < 0) _exit(126);
+      for (const int fd : setup.closed) close(fd);
       if (setup.file_size_limit >= 0) {
         // SIGXFSZ keeps its default action: the program itself must not be killed by it.
         signal(SIGXFSZ, SIG_DFL);
@@ -145,9 +148,18 @@ class Program {
         break;
       }
     }
+    // A program without stdout ends it at once: its end is waited for within the limit too.
     int wait_status = 0;
     rusage usage{};
-    wait4(pid_, &wait_status, 0, &usage);
+    while (wait4(pid_, &wait_status, WNOHANG, &usage) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        Kill();
+        ended.timed_out = true;
+        wait4(pid_, &wait_status, 0, &usage);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     reaped_ = true;
     ended.peak_rss_kb = usage.ru_maxrss;
     if (WIFEXITED(wait_status)) ended.status = WEXITSTATUS(wait_status);

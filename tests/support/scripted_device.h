@@ -17,6 +17,7 @@
 //
 // When the script has run out, NextKey gives EndOfInput (so ReadLine throws InputEnded).
 // What the device saw: `bells`, `shows`, `discards`, `waits` (deadlines of WaitForKey),
+// `end_waits` (deadlines of WaitForEnd), `notices` (taken at every Show),
 // `paced` (total of Pace), `carets` (row, column of the caret at every Show while the line
 // editor shows one), and `transcript`: the flow, CP932, taken from the model at every Show
 // and before every key, just as the plain device writes it out (Transcript() gives UTF-8;
@@ -30,6 +31,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,14 +85,18 @@ class ScriptedDevice : public Device {
   int shows = 0;
   int discards = 0;
   std::vector<Deadline> waits;
+  std::vector<Deadline> end_waits;  // deadlines of WaitForEnd
   std::chrono::milliseconds paced{0};
   std::vector<std::pair<int, int>> carets;
   std::string transcript;  // CP932
+  std::string notices;     // CP932, the notices taken at every Show
   std::string Transcript() const { return Cp932ToUtf8(transcript); }
 
   // --- Device ---
   void Show(Screen& screen) override {
     ++shows;
+    notices += screen.notices;
+    screen.notices.clear();
     if (screen.caret_visible) carets.emplace_back(screen.caret_row, screen.caret_column);
     transcript += screen.flow;
     screen.flow.clear();
@@ -107,6 +113,18 @@ class ScriptedDevice : public Device {
   bool WaitForKey(Screen&, Deadline deadline) override {
     waits.push_back(deadline);
     return delivery_ == Delivery::Keys && !script_.empty();
+  }
+  // A key device ends the wait when the script's next key is the end of input, and takes it;
+  // else the deadline passes.
+  bool WaitForEnd(Screen&, Deadline deadline) override {
+    end_waits.push_back(deadline);
+    if (delivery_ == Delivery::Keys && !script_.empty() &&
+        script_.front().kind == Key::Kind::EndOfInput) {
+      script_.pop_front();
+      return true;
+    }
+    std::this_thread::sleep_until(deadline);
+    return false;
   }
   void DiscardPendingKeys() override { ++discards; }
   void Bell() override { ++bells; }

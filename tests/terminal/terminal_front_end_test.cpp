@@ -1,5 +1,8 @@
 // The terminal front end end to end: the program in tmux at 80 × 25 with TERM=xterm-256color.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,8 +72,9 @@ class TerminalFrontEndTest : public ::testing::Test {
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "TERM=" << terminal << " LANG=C.UTF-8 LC_ALL=C.UTF-8 '" << PONIRUN_BINARY << "' --file "
-        << file_ << " --seed 1" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
+        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
+        << " LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '" << PONIRUN_BINARY << "' --file " << file_
+        << " --seed 1)" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -131,6 +135,7 @@ class TerminalFrontEndTest : public ::testing::Test {
 
   TempDir dir_;
   std::string file_ = "knowledge.dta";
+  bool no_room_ = false;  // the program may write no byte to a file (ulimit -f 0)
   bool stderr_to_terminal_ = false;
   std::unique_ptr<TmuxSession> session_;
 };
@@ -462,7 +467,10 @@ TEST_F(TerminalFrontEndTest, TheFarewellPausesForASecondOrUntilAKey) {
 }
 
 TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
-  file_ = "/dev/full";  // opening the knowledge file fails: no room to write its header
+  // Opening the knowledge file fails: no room to write the header of the empty file.
+  file_ = "empty.dta";
+  WriteBytes(dir_.File(file_), "");
+  no_room_ = true;
   Start();
   ASSERT_TRUE(session_->WaitForText("何かキーを押してください")) << Screen();
   std::this_thread::sleep_for(300ms);
@@ -478,6 +486,41 @@ TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
   EXPECT_EQ(rows[message].Text(), "何かキーを押してください");
   EXPECT_EQ(rows[message + 1].Text(), "EXIT=1");
   EXPECT_EQ(rows[message + 2].Text(), "RESTORED");
+}
+
+// Another program holds the knowledge file's lock at the start: the last row says so at
+// once, Ctrl-C still says goodbye, and once the lock is free the run goes on to its prompt
+// with the row as it was.
+TEST_F(TerminalFrontEndTest, ALockedFileIsWaitedForOnTheLastRow) {
+  const std::string notice = "knowledge.dta is in use by another program: waiting until it is free";
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave ? "Ctrl-C while waiting" : "the lock given back");
+    const std::string file = ReadBytes(dir_.File("knowledge.dta"));
+    const int holder = open(dir_.File("knowledge.dta").c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    Start();
+    ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) {
+      return rows.size() == 25 && StartsWith(rows[24].Text(), notice);
+    })) << Screen();
+    if (leave) {
+      session_->Keys({"C-c"});
+      ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+      const Rows rows = session_->Rows();
+      EXPECT_EQ(rows[0].Text(), "ＰＯＮＩＲＵＮ.EXE Wobblequill v2.81") << Screen();
+      EXPECT_EQ(rows[2].Text(), "EXIT=0");
+      EXPECT_TRUE(ReadBytes(dir_.File("knowledge.dta")) == file);
+    } else {
+      flock(holder, LOCK_UN);
+      ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+        return rows.size() >= 11 && rows[10].At(7) == "＞";
+      })) << Screen();
+      EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "in use by another program"), 0) << Screen();
+    }
+    close(holder);
+    EXPECT_EQ(ReadBytes(dir_.File("stderr.txt")), "");
+    session_.reset();
+  }
 }
 
 TEST_F(TerminalFrontEndTest, TerminateRestoresTheTerminalAndEndsWith143) {

@@ -160,6 +160,7 @@ class PaceRecorder : public Device {
   void Show(Screen&) override {}
   Key NextKey(Screen&) override { return {}; }
   bool WaitForKey(Screen&, Deadline) override { return false; }
+  bool WaitForEnd(Screen&, Deadline) override { return false; }
   void DiscardPendingKeys() override {}
   void Bell() override {}
   void Pace(Screen& screen, std::chrono::milliseconds pause) override {

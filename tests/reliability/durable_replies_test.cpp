@@ -1,0 +1,184 @@
+// A reply that says a sentence was learned, and the greeting after a registration, reach the
+// user only once the lines are on the device: the system calls of whole runs, recorded with
+// strace, show no write to stdout while a write to the knowledge file waits for its flush.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "knowledge_files.h"
+#include "program_run.h"
+#include "support/temp_dir.h"
+
+namespace reliability {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCases = fs::path(PONIRUN_TEST_DATA) / "transcripts" / "cases";
+constexpr const char* kStrace = "/usr/bin/strace";
+
+// The texts that tell the user a sentence is kept.
+const std::string_view kAcknowledgements[] = {
+    "ほいほい、わたし　おぼえた　それぇ～",    // a remember-command
+    "へぇー、それじゃあ、おぼえときますね～",  // a confirmed statement
+    "ほい、おぼえたよ～ん。",                  // the answer to the likes follow-up
+    "、いきまひょか～",                        // the greeting after a registration
+};
+
+// The bytes of the quoted strings of one strace line written with -xx ("\x41\x42").
+std::string QuotedBytes(std::string_view line) {
+  std::string bytes;
+  bool inside = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      inside = !inside;
+    } else if (inside && line.substr(i, 2) == "\\x" && i + 3 < line.size()) {
+      bytes += static_cast<char>(std::stoi(std::string(line.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    }
+  }
+  return bytes;
+}
+
+// What the trace shows: the stdout writes begun while a write to the file was not yet flushed,
+// and the bytes of all stdout writes.
+struct TraceReading {
+  std::vector<std::string> early_writes;  // stdout written before the file's flush returned
+  std::string stdout_bytes;
+  int file_writes = 0;
+  int file_flushes = 0;
+};
+
+// A text as strace -xx writes it, every byte in hex.
+std::string InHex(std::string_view text) {
+  std::string hex;
+  for (const unsigned char c : text) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    hex += std::string("\\x") + kDigits[c >> 4] + kDigits[c & 15];
+  }
+  return hex;
+}
+
+// Reads a trace of `strace -f -y -xx`. A call may be split between threads into its start
+// ("<unfinished ...>") and its end ("<... NAME resumed>"): a write counts from its start, a
+// flush from its end, and a flush makes the file clean only if it started after the last write.
+TraceReading ReadTrace(const std::string& trace, const std::string& file) {
+  TraceReading reading;
+  const std::string on_file = "<" + InHex(file) + ">";
+  std::map<std::string, std::string> unfinished;  // by thread: the start of its call
+  std::map<std::string, long> flush_started;      // by thread: the write count at its start
+  long writes_seen = 0;
+  long last_clean_after = 0;  // writes up to this count are flushed
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const std::string thread = line.substr(0, blank);
+    std::string call = line.substr(line.find_first_not_of(' ', blank));
+    bool starts = true;
+    bool ends = true;
+    if (call.ends_with("<unfinished ...>")) {
+      unfinished[thread] = call;
+      ends = false;
+    } else if (call.starts_with("<... ")) {
+      call = unfinished[thread] + call.substr(call.find("resumed>") + 8);
+      starts = false;
+    }
+    const bool is_write = call.starts_with("write(") || call.starts_with("pwrite64(") ||
+                          call.starts_with("writev(") || call.starts_with("ftruncate(");
+    const bool is_flush = call.starts_with("fdatasync(") || call.starts_with("fsync(");
+    const bool names_file = call.find(on_file) != std::string::npos;
+    if (is_write && names_file && starts) {
+      ++writes_seen;
+      ++reading.file_writes;
+    }
+    if (is_flush && names_file) {
+      if (starts) flush_started[thread] = writes_seen;
+      if (ends && call.ends_with(" = 0")) {
+        last_clean_after = std::max(last_clean_after, flush_started[thread]);
+        ++reading.file_flushes;
+      }
+    }
+    if ((call.starts_with("write(1<") || call.starts_with("writev(1<")) && starts) {
+      const std::string bytes = QuotedBytes(call);
+      reading.stdout_bytes += bytes;
+      if (writes_seen > last_clean_after) reading.early_writes.push_back(bytes);
+    }
+  }
+  return reading;
+}
+
+bool StraceWorks(const TempDir& dir) {
+  if (access(kStrace, X_OK) != 0) return false;
+  const Ended probe = RunProgram({kStrace, "-f", "-o", dir.File("probe.trace"), "/bin/true"}, "",
+                                 dir.File("probe.err"));
+  return probe.status == 0;
+}
+
+// Runs whose turns learn in every way there is: remember-commands, confirmed statements, the
+// likes follow-up, interjections taught, a registration on an existing and on a missing file.
+TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
+  TempDir dir;
+  if (!StraceWorks(dir)) GTEST_SKIP() << "strace cannot trace here";
+  const char* const cases[] = {"persona_remember_commands", "persona_confirm_and_learn",
+                               "persona_likes_follow_up",   "persona_interjections",
+                               "registration_30_byte_name", "fresh_file_missing"};
+  for (const char* name : cases) {
+    SCOPED_TRACE(name);
+    const fs::path source = kCases / name;
+    const std::string file = dir.File(std::string(name) + ".DTA");
+    const std::string trace = dir.File(std::string(name) + ".trace");
+    if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
+    const std::string seed = ReadBytes((source / "seed").string());
+    const Ended ended = RunProgram({kStrace,
+                                    "-f",
+                                    "-y",
+                                    "-xx",
+                                    "-s",
+                                    "65536",
+                                    "-qq",
+                                    "-e",
+                                    "signal=none",
+                                    "-e",
+                                    "trace=write,pwrite64,writev,ftruncate,fdatasync,fsync",
+                                    "-o",
+                                    trace,
+                                    "-E",
+                                    "ASAN_OPTIONS=detect_leaks=0",
+                                    PONIRUN_BINARY,
+                                    "--plain",
+                                    "--seed",
+                                    seed.substr(0, seed.find('\n')),
+                                    "--file",
+                                    file},
+                                   ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    EXPECT_TRUE(ended.out == ReadBytes((source / "expected.txt").string())) << ended.out;
+    if (fs::exists(source / "expected.dta")) {
+      EXPECT_TRUE(ReadBytes(file) == ReadBytes((source / "expected.dta").string()));
+    }
+
+    const TraceReading reading = ReadTrace(ReadBytes(trace), file);
+    EXPECT_TRUE(reading.stdout_bytes == ended.out) << "the trace lacks some of stdout";
+    EXPECT_GT(reading.file_writes, 0);
+    EXPECT_GT(reading.file_flushes, 0);
+    for (const std::string& early : reading.early_writes) {
+      ADD_FAILURE() << "written to stdout before the file's flush returned:\n" << early;
+    }
+    bool acknowledged = false;
+    for (const std::string_view text : kAcknowledgements) {
+      acknowledged = acknowledged || ended.out.find(text) != std::string::npos;
+    }
+    EXPECT_TRUE(acknowledged) << "the run says no sentence was learned";
+  }
+}
+
+}  // namespace
+}  // namespace reliability

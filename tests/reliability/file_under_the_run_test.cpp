@@ -1,0 +1,131 @@
+// What other programs do to the knowledge file while a run has it open: cut it short, or hold
+// its lock. The run never writes into a file cut behind its back, and it says that it waits
+// for a lock, and for how long, instead of hanging in silence.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "knowledge_files.h"
+#include "program_run.h"
+#include "support/temp_dir.h"
+
+namespace reliability {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> PlainRun(const std::string& path) {
+  return {PONIRUN_BINARY, "--plain", "--seed", "1", "--file", path};
+}
+
+// Reads stdout until it holds `text` (true), or for at most five seconds.
+bool ReadUntil(Program& program, std::string_view text) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (program.out.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline || !program.Read(20ms)) return false;
+  }
+  return true;
+}
+
+// Waits until the file at `path` holds `text` (true), for at most five seconds.
+bool FileGets(const std::string& path, std::string_view text) {
+  for (const auto deadline = std::chrono::steady_clock::now() + 5s;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+    if (ReadBytes(path).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(FileUnderTheRunTest, AFileCutShortIsNotWrittenTo) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  const std::string file = ReturningHeader() + SomeSentences();
+  const std::string first = Cp("ねこ　は　どうぶつ\r\n");
+  // Emptied, cut inside the header, to the header, inside the text, and by one byte.
+  const long lengths[] = {0, 30, kHeaderBytes, kHeaderBytes + 10,
+                          static_cast<long>(file.size() + first.size()) - 1};
+  for (const long length : lengths) {
+    SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
+    WriteBytes(path, file);
+    Program run(PlainRun(path), dir.File("stderr"));
+    run.Write("おぼえて　ねこ　は　どうぶつ\n");
+    ASSERT_TRUE(ReadUntil(run, kLearned)) << run.out;
+    ASSERT_EQ(truncate(path.c_str(), length), 0);
+    const std::string cut = ReadBytes(path);
+    run.Write("おぼえて　いぬ　は　どうぶつ\nばいばい\n");
+    run.CloseInput();
+    const Ended ended = run.Finish();
+    EXPECT_EQ(ended.status, 1) << ended.out << ended.err;
+    EXPECT_TRUE(ended.out.ends_with(
+        path + " was cut short by another program: " + std::to_string(length) +
+        " bytes, where this run knows " + std::to_string(file.size() + first.size()) +
+        "\n(stopped in AppendText)\n何かキーを押してください\n"))
+        << ended.out;
+    EXPECT_EQ(Occurrences(ended.out, kLearned), 1u);
+    EXPECT_TRUE(ReadBytes(path) == cut) << "the file cut short was written to";
+  }
+}
+
+// Another program holds the file's lock, at the start or before an append. The run says on
+// stderr, once, that it waits; it goes on once the lock is free, and the whole run is what it
+// would have been without the wait. SIGTERM still ends the waiting run.
+TEST(FileUnderTheRunTest, ALockedFileIsWaitedForAloud) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  const std::string file = ReturningHeader() + SomeSentences();
+  const std::string input = "おぼえて　ねこ　は　どうぶつ\nばいばい\n";
+  WriteBytes(path, file);
+  const Ended unlocked = RunProgram(PlainRun(path), input, dir.File("stderr"));
+  ASSERT_EQ(unlocked.status, 0) << unlocked.err;
+  const std::string learned_file = ReadBytes(path);
+  const std::string notice =
+      "ponirun: " + path + " is in use by another program: waiting until it is free\n";
+  const std::string stderr_path = dir.File("stderr");
+
+  for (const bool at_start : {true, false}) {
+    for (const bool terminated : {false, true}) {
+      SCOPED_TRACE(std::string(at_start ? "locked at the start" : "locked before the append") +
+                   (terminated ? ", then SIGTERM" : ""));
+      WriteBytes(path, file);
+      const int holder = open(path.c_str(), O_RDONLY);
+      ASSERT_GE(holder, 0);
+      if (at_start) {
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+      }
+      Program run(PlainRun(path), stderr_path);
+      if (!at_start) {
+        ASSERT_TRUE(ReadUntil(run, "ちょーっとまっててねー。。。")) << run.out;
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+      }
+      run.Write(input);
+      run.CloseInput();
+      ASSERT_TRUE(FileGets(stderr_path, notice)) << ReadBytes(stderr_path);
+      std::this_thread::sleep_for(200ms);
+      run.Read(0ms);
+      EXPECT_EQ(run.out.find(kLearned), std::string::npos) << "the run went on past the lock";
+      EXPECT_TRUE(ReadBytes(path) == file);
+      if (terminated) kill(run.Pid(), SIGTERM);
+      flock(holder, LOCK_UN);
+      close(holder);
+      const Ended ended = run.Finish();
+      if (terminated) {
+        EXPECT_EQ(ended.signal, SIGTERM);
+        EXPECT_TRUE(ReadBytes(path) == file);
+      } else {
+        EXPECT_EQ(ended.status, 0) << ended.err;
+        EXPECT_TRUE(ended.out == unlocked.out) << ended.out;
+        EXPECT_TRUE(ReadBytes(path) == learned_file);
+      }
+      EXPECT_EQ(ended.err, notice);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace reliability
