@@ -8,18 +8,17 @@ add_link_options(-fexceptions)
 
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
-# The program's code as the native build has it, without what the browser lacks: libpng and
-# POSIX aio, for which web/src has its own, and of the devices all but the plain one and the
-# conversion of typed text.
+# The program's code as the native build has it, without what the browser lacks: libpng (web/src
+# has a PNG writer of its own), a CP932 iconv (the table stands in), and of the devices all but
+# the plain one and the conversion of typed text.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(main|platform/.*|picture/png_writer|record/background_sync)\\.cpp$")
+  ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter)\\.cpp$")
 foreach(name command_line plain_device stream_line typed_text)
   list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
-  ${CMAKE_SOURCE_DIR}/web/src/background_sync_at_once.cpp
   ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_fsync.cpp
   ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
 target_include_directories(ponirun_web_core PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -5,10 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include "text/cp932_table.h"
 #else
-#include <iconv.h>
-
-#include <mutex>
-#include <stdexcept>
+#include "text/iconv_converter.h"
 #endif
 
 namespace {
@@ -19,42 +16,13 @@ namespace {
 std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
 std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
 #else
-// One converter per direction; iconv descriptors keep shift state, so each call resets it.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  std::optional<std::string> Convert(std::string_view in) {
-    std::lock_guard lock(mutex_);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out(in.size() * 4 + 8, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    char* dst = out.data();
-    size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1))
-      return std::nullopt;
-    out.resize(out.size() - dst_left);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-  std::mutex mutex_;
-};
-
 std::optional<std::string> ToCp932(std::string_view utf8) {
-  static Converter converter("CP932", "UTF-8");
+  static IconvConverter converter("CP932", "UTF-8");
   return converter.Convert(utf8);
 }
 
 std::optional<std::string> ToUtf8(std::string_view cp932) {
-  static Converter converter("UTF-8", "CP932");
+  static IconvConverter converter("UTF-8", "CP932");
   return converter.Convert(cp932);
 }
 #endif

@@ -3,21 +3,9 @@
 #include <algorithm>
 
 #include "text/cp932_table_data.h"
+#include "text/utf8.h"
 
 namespace {
-
-void PutUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // The code point of the UTF-8 sequence at `at`, moving `at` past it; nullopt for a sequence
 // that is cut short, overlong, a surrogate or past U+10FFFF.
@@ -63,7 +51,7 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932) {
       c = kCp932Pairs[kCp932LeadRows[first] - 1u][static_cast<unsigned char>(cp932[at])];
     }
     if (c == kNoCharacter) return std::nullopt;
-    PutUtf8(out, c);
+    AppendUtf8(out, c);
   }
   return out;
 }

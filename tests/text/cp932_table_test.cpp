@@ -1,44 +1,16 @@
-// The CP932 table converts as the host's iconv does, on every byte, pair and code point, in
-// both directions, and refuses what iconv refuses.
+// The CP932 table converts as the host's iconv does (the native converter), on every byte, pair and
+// code point, in both directions, and refuses what iconv refuses.
 #include "text/cp932_table.h"
-
-#include <iconv.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "text/iconv_converter.h"
+#include "text/utf8.h"
 
 namespace {
-
-// The whole of `in` through iconv, or nullopt where iconv refuses it.
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (Ready()) iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  bool Ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  std::optional<std::string> operator()(const std::string& in) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out(in.size() * 4 + 8, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    char* dst = out.data();
-    size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1))
-      return std::nullopt;
-    out.resize(out.size() - dst_left);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
 
 std::string Hex(const std::string& bytes) {
   std::string shown;
@@ -54,27 +26,12 @@ std::string Hex(const std::string& bytes) {
 // A code point's UTF-8 form by the plain rule, surrogates included (which UTF-8 forbids).
 std::string Utf8Form(char32_t c) {
   std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(s, c);
   return s;
 }
 
 TEST(Cp932Table, DecodesEveryByteAndPairAsIconv) {
-  Iconv to_utf8("UTF-8", "CP932");
-  ASSERT_TRUE(to_utf8.Ready());
+  IconvConverter to_utf8("UTF-8", "CP932");
   std::vector<std::string> inputs;
   for (int first = 0; first < 256; ++first) {
     inputs.push_back(std::string(1, static_cast<char>(first)));
@@ -84,7 +41,7 @@ TEST(Cp932Table, DecodesEveryByteAndPairAsIconv) {
   }
   int differences = 0;
   for (const std::string& in : inputs) {
-    const auto want = to_utf8(in);
+    const auto want = to_utf8.Convert(in);
     const auto got = TableCp932ToUtf8(in);
     if (want != got && ++differences <= 10) {
       ADD_FAILURE() << Hex(in) << ": iconv " << (want ? Hex(*want) : "refuses") << ", table "
@@ -95,12 +52,11 @@ TEST(Cp932Table, DecodesEveryByteAndPairAsIconv) {
 }
 
 TEST(Cp932Table, EncodesEveryCodePointAsIconv) {
-  Iconv to_cp932("CP932", "UTF-8");
-  ASSERT_TRUE(to_cp932.Ready());
+  IconvConverter to_cp932("CP932", "UTF-8");
   int differences = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
     const std::string in = Utf8Form(c);
-    const auto want = to_cp932(in);
+    const auto want = to_cp932.Convert(in);
     const auto got = TableUtf8ToCp932(in);
     if (want != got && ++differences <= 10) {
       ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": iconv "
@@ -112,8 +68,8 @@ TEST(Cp932Table, EncodesEveryCodePointAsIconv) {
 }
 
 TEST(Cp932Table, TextsAsIconv) {
-  Iconv to_utf8("UTF-8", "CP932");
-  Iconv to_cp932("CP932", "UTF-8");
+  IconvConverter to_utf8("UTF-8", "CP932");
+  IconvConverter to_cp932("CP932", "UTF-8");
   // Whole texts, and the malformed ones that each direction must refuse.
   const std::vector<std::string> cp932_texts = {
       "",
@@ -127,7 +83,7 @@ TEST(Cp932Table, TextsAsIconv) {
       "\x80\xA0\xFD\xFE\xFF",
   };
   for (const std::string& in : cp932_texts) {
-    EXPECT_EQ(TableCp932ToUtf8(in), to_utf8(in)) << Hex(in);
+    EXPECT_EQ(TableCp932ToUtf8(in), to_utf8.Convert(in)) << Hex(in);
   }
   const std::vector<std::string> utf8_texts = {
       "",
@@ -147,7 +103,7 @@ TEST(Cp932Table, TextsAsIconv) {
       "😀",
   };
   for (const std::string& in : utf8_texts) {
-    EXPECT_EQ(TableUtf8ToCp932(in), to_cp932(in)) << Hex(in);
+    EXPECT_EQ(TableUtf8ToCp932(in), to_cp932.Convert(in)) << Hex(in);
   }
 }
 

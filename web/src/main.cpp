@@ -2,8 +2,6 @@
 // in the browser's storage (mounted at /data by the page before the program starts), run after
 // run until the page is closed.
 #include <emscripten.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -67,21 +65,13 @@ void Forget() {
 
 // An upload that the start-up's checks refuse leaves the knowledge as it is.
 bool UploadAccepted() {
-  const std::string problem = CheckKnowledgeFile(kUploadPath);
+  KnowledgeFile upload;  // closed again when the check is done
+  upload.path = kUploadPath;
+  const std::string problem = CheckKnowledgeFile(upload);
   if (problem.empty()) return true;
   std::remove(kUploadPath);
   Notice("ponirun: " + problem);
   return false;
-}
-
-// The descriptors of a run that ended in its midst.
-void CloseFile(KnowledgeFile& file) {
-  if (const int error = file.sync.Wait()) {
-    Notice(std::string("保存できませんでした: ") + std::strerror(error));
-  }
-  if (file.append_fd >= 0) close(file.append_fd);
-  if (file.fd >= 0) close(file.fd);
-  file.fd = file.append_fd = -1;
 }
 
 }  // namespace
@@ -102,13 +92,11 @@ int main(int argc, char** argv) {
     std::optional<PageRequest> request;
     try {
       RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0));
-      CloseFile(state->File);
       PageFinished();
       do {
         request = device.AwaitRequest(state->Console.model);
       } while (*request == PageRequest::Upload && !UploadAccepted());
     } catch (const RunInterrupted& interrupted) {
-      CloseFile(state->File);
       request = interrupted.request;
     }
     switch (*request) {

@@ -195,12 +195,20 @@ struct WebDevice::Impl {
     if (text_changed) PageText(ScreenText(screen).c_str());
   }
 
-  // Takes events until a key is waiting (when `until_key`), a request waits (between runs) or
-  // `until` has passed, drawing meanwhile so blinking text keeps blinking.
-  void Wait(const Screen& screen, std::optional<Deadline> until, bool until_key) {
+  bool EndAsked() const {
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const Key& key) { return key.kind == Key::Kind::EndOfInput; });
+  }
+
+  // Takes events until a key is waiting (when `until_key`), the end is asked for (when
+  // `until_end`), a request waits (between runs) or `until` has passed, drawing meanwhile so
+  // blinking text keeps blinking.
+  void Wait(const Screen& screen, std::optional<Deadline> until, bool until_key,
+            bool until_end = false) {
     for (;;) {
       TakeEvents(screen);
       if (until_key && !keys.empty()) return;
+      if (until_end && EndAsked()) return;
       if (!in_run && !requests.empty()) return;
       if (until && Clock::now() >= *until) return;
       Redraw(screen);
@@ -232,6 +240,17 @@ bool WebDevice::WaitForKey(Screen& screen, Deadline deadline) {
   impl_->Wait(screen, deadline, true);
   return !impl_->keys.empty();
 }
+
+bool WebDevice::WaitForEnd(Screen& screen, Deadline deadline) {
+  impl_->Wait(screen, deadline, false, true);
+  const auto end = std::find_if(impl_->keys.begin(), impl_->keys.end(),
+                                [](const Key& key) { return key.kind == Key::Kind::EndOfInput; });
+  if (end == impl_->keys.end()) return false;
+  impl_->keys.erase(end);
+  return true;
+}
+
+bool WebDevice::KeyWaiting() { return !impl_->keys.empty(); }
 
 void WebDevice::DiscardPendingKeys() {
   PageDropKeys();

@@ -34,10 +34,12 @@ class WebDevice : public Device {
   void Show(Screen& screen) override;
   Key NextKey(Screen& screen) override;
   bool WaitForKey(Screen& screen, Deadline deadline) override;
+  bool WaitForEnd(Screen& screen, Deadline deadline) override;
   void DiscardPendingKeys() override;
   void Bell() override;
   void Pace(Screen& screen, std::chrono::milliseconds pause) override;
   bool DeliversLines() const override { return false; }
+  bool KeyWaiting() override;
 
   // Between runs: the screen stays as it is until the page asks for something.
   PageRequest AwaitRequest(Screen& screen);
