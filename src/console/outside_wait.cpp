@@ -1,6 +1,6 @@
 #include "console/outside_wait.h"
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <optional>
 #include <thread>

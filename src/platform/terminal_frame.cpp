@@ -54,6 +54,9 @@ bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; 
 
 bool IsBlankByte(unsigned char b) { return b <= 0x20 || b == 0x7F; }
 
+// A lead byte that ended its printed text is one character without a glyph: a blank cell.
+bool ShowsBlank(const Cell& cell) { return cell.lone_lead || IsBlankByte(cell.byte); }
+
 // The glyph of one or two CP932 bytes, or the replacement sign when it has none or it does
 // not fit into `cells` terminal columns.
 char32_t GlyphOf(std::string_view bytes, int cells, bool& narrow) {
@@ -122,7 +125,7 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
           continue;
         }
       }
-      if (IsBlankByte(cell.byte)) {
+      if (ShowsBlank(cell)) {
         out.upper = MeanColour(upper[c]);
         out.lower = MeanColour(lower[c]);
       } else {

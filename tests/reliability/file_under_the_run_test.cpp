@@ -86,12 +86,13 @@ TEST(FileUnderTheRunTest, ALockedFileIsWaitedForAloud) {
   const std::string learned_file = ReadBytes(path);
   const std::string notice =
       "ponirun: " + path + " is in use by another program: waiting until it is free\n";
-  const std::string stderr_path = dir.File("stderr");
-
+  int round = 0;
   for (const bool at_start : {true, false}) {
     for (const bool terminated : {false, true}) {
       SCOPED_TRACE(std::string(at_start ? "locked at the start" : "locked before the append") +
                    (terminated ? ", then SIGTERM" : ""));
+      // A file of its own: the notice of an earlier round must not be taken for this one's.
+      const std::string stderr_path = dir.File("stderr" + std::to_string(++round));
       WriteBytes(path, file);
       const int holder = open(path.c_str(), O_RDONLY);
       ASSERT_GE(holder, 0);
