@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the lists named (scripts/packages/LIST.txt: run, test), only
+# Installs the Debian packages of the lists named (scripts/packages/LIST.txt: run, test, web), only
 # those that are missing: scripts/install-deps.sh run test
 set -euo pipefail
 lists="$(dirname "$0")/packages"

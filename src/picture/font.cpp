@@ -1,5 +1,6 @@
 #include "picture/font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -62,15 +63,23 @@ bool BoxInk(int width, int x, int y) {
 
 Font Font::Load(const std::string& path, std::string& warning) {
   Font font;
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
     warning = "cannot read the font " + path + "; characters show as boxes";
     return font;
   }
+  // One read of the whole file, then its lines in place: a line at a time through the stream
+  // takes several times as long where the file system is slow to call (the browser's).
+  in.seekg(0, std::ios::end);
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   font.glyphs_.resize(kPlaneSize);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (auto parsed = ParseHexLine(line)) font.glyphs_[parsed->first] = parsed->second;
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    if (auto parsed = ParseHexLine(rest.substr(0, end)))
+      font.glyphs_[parsed->first] = parsed->second;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return font;
 }

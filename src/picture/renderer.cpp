@@ -21,7 +21,10 @@ constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-bool ShowsNothing(unsigned char b) { return b == 0x20 || b == 0x00; }
+// A lead byte that ended its printed text is one character without a glyph: a blank cell.
+bool ShowsNothing(const Cell& cell) {
+  return cell.byte == 0x20 || cell.byte == 0x00 || cell.lone_lead;
+}
 
 const Glyph kEmptyGlyph{8, {}};
 
@@ -60,17 +63,16 @@ void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, Rgb
       const unsigned char byte = first.byte;
       int cells = 1;
       const Glyph* glyph = &kEmptyGlyph;
-      if (IsLeadByte(byte)) {
-        // A lead byte that ended its text or has no second byte beside it stands alone: a box.
+      if (IsLeadByte(byte) && !first.lone_lead) {
+        // A lead byte with no second byte beside it stands alone: a box.
         glyph = nullptr;
-        if (!first.lone_lead && column < Screen::kColumns &&
-            IsTrailByte(screen.At(row, column + 1).byte)) {
+        if (column < Screen::kColumns && IsTrailByte(screen.At(row, column + 1).byte)) {
           cells = 2;
           const char pair[2] = {static_cast<char>(byte),
                                 static_cast<char>(screen.At(row, column + 1).byte)};
           glyph = font.FindCp932(std::string_view(pair, 2));
         }
-      } else if (!ShowsNothing(byte)) {
+      } else if (!ShowsNothing(first)) {
         const char single = static_cast<char>(byte);
         glyph = font.FindCp932(std::string_view(&single, 1));
       }

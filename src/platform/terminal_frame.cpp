@@ -8,6 +8,7 @@
 
 #include "text/charset.h"
 #include "text/sjis_string.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; 
 
 bool IsBlankByte(unsigned char b) { return b <= 0x20 || b == 0x7F; }
 
+// A lead byte that ended its printed text is one character without a glyph: a blank cell.
+bool ShowsBlank(const Cell& cell) { return cell.lone_lead || IsBlankByte(cell.byte); }
+
 // The glyph of one or two CP932 bytes, or the replacement sign when it has none or it does
 // not fit into `cells` terminal columns.
 char32_t GlyphOf(std::string_view bytes, int cells, bool& narrow) {
@@ -66,24 +70,6 @@ char32_t GlyphOf(std::string_view bytes, int cells, bool& narrow) {
   }
   narrow = cells == 2;
   return kReplacement;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -139,7 +125,7 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
           continue;
         }
       }
-      if (IsBlankByte(cell.byte)) {
+      if (ShowsBlank(cell)) {
         out.upper = MeanColour(upper[c]);
         out.lower = MeanColour(lower[c]);
       } else {

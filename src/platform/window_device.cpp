@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "picture/font.h"
+#include "picture/live_picture.h"
 #include "picture/renderer.h"
 #include "platform/devices.h"
 #include "platform/screenshot_name.h"
-#include "text/charset.h"
+#include "platform/typed_text.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Each half of the blinking cycle.
-constexpr std::chrono::milliseconds kBlinkPhase{500};
 // The longest sleep in one wait for events: a quit that a signal asks for wakes no wait.
 constexpr int kLongestWaitMs = 250;
 
@@ -160,7 +159,7 @@ bool IsSilentKey(const SDL_Keysym& key) {
 class WindowDevice : public Device {
  public:
   WindowDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture), start_(Clock::now()) {
+      : window_(window), renderer_(renderer), texture_(texture) {
     SDL_StartTextInput();
   }
   ~WindowDevice() override {
@@ -222,14 +221,6 @@ class WindowDevice : public Device {
   bool DeliversLines() const override { return false; }
 
  private:
-  BlinkPhase PhaseAt(Clock::time_point t) const {
-    return ((t - start_) / kBlinkPhase) % 2 == 0 ? BlinkPhase::Shown : BlinkPhase::Hidden;
-  }
-
-  Clock::time_point NextPhaseChange(Clock::time_point t) const {
-    return start_ + ((t - start_) / kBlinkPhase + 1) * kBlinkPhase;
-  }
-
   // Handles events until a key is waiting (when `until_key`) or `until` has passed, drawing
   // meanwhile so blinking text keeps blinking.
   void Wait(Screen& screen, std::optional<Deadline> until, bool until_key) {
@@ -239,7 +230,7 @@ class WindowDevice : public Device {
       if (until_key && (!keys_.empty() || closed_)) return;
       const auto now = Clock::now();
       if (until && now >= *until) return;
-      auto wake = NextPhaseChange(now);
+      auto wake = blink_.NextPhaseChange(now);
       if (until) wake = std::min(wake, *until);
       const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
       const int timeout = static_cast<int>(std::clamp<long long>(ms, 1, kLongestWaitMs));
@@ -284,20 +275,12 @@ class WindowDevice : public Device {
     closed_ = true;
   }
 
-  // Committed text, character by character; one without a CP932 form rings and is dropped.
+  // Committed text; a character without a CP932 form rings and is dropped.
   void TakeText(std::string_view utf8) {
-    std::string cp932;
-    for (size_t at = 0; at < utf8.size();) {
-      size_t next = at + 1;
-      while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) ++next;
-      if (auto converted = Utf8ToCp932(utf8.substr(at, next - at))) {
-        cp932 += *converted;
-      } else {
-        Bell();
-      }
-      at = next;
-    }
-    if (!cp932.empty()) keys_.push_back(Key{Key::Kind::Text, SjisString(cp932)});
+    int dropped = 0;
+    SjisString cp932 = TypedText(utf8, dropped);
+    if (dropped > 0) Bell();
+    if (ByteLength(cp932) > 0) keys_.push_back(Key{Key::Kind::Text, std::move(cp932)});
   }
 
   void TakeKeyDown(const SDL_Keysym& key, const Screen& screen) {
@@ -312,24 +295,6 @@ class WindowDevice : public Device {
     } else if (!IsSilentKey(key)) {
       keys_.push_back(Key{Key::Kind::Other, {}});
     }
-  }
-
-  // The picture as it stands now: the screen in the current blinking phase, the caret and the
-  // text being composed.
-  RgbImage Picture(const Screen& screen) const {
-    const BlinkPhase phase = PhaseAt(Clock::now());
-    RgbImage image = RenderScreen(screen, SystemFont(), phase);
-    if (!screen.caret_visible) return image;
-    if (!composition_.empty()) {
-      DrawComposition(image, SystemFont(), screen.caret_row, screen.caret_column, composition_);
-    } else if (phase == BlinkPhase::Shown) {
-      const int left = 8 * (screen.caret_column - 1);
-      const int top = 16 * (screen.caret_row - 1);
-      for (int y = top + 14; y < top + 16; ++y) {
-        for (int x = left; x < left + 8; ++x) image.Set(x, y, TextColour(7));
-      }
-    }
-    return image;
   }
 
   // The largest whole factor that fits the window, centred; a window smaller than the screen
@@ -351,7 +316,7 @@ class WindowDevice : public Device {
   }
 
   void Redraw(const Screen& screen) {
-    RgbImage image = Picture(screen);
+    RgbImage image = LivePicture(screen, SystemFont(), blink_.PhaseAt(Clock::now()), composition_);
     if (!stale_ && image.bytes == shown_.bytes) return;
     shown_ = std::move(image);
     stale_ = false;
@@ -371,8 +336,8 @@ class WindowDevice : public Device {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
-  std::optional<Beeper> beeper_;       // opened at the first bell
-  Clock::time_point start_;            // the blinking cycle counts from here
+  std::optional<Beeper> beeper_;  // opened at the first bell
+  BlinkClock blink_;
   std::deque<Key> keys_;               // keys taken from SDL, not yet delivered
   std::string composition_;            // UTF-8 text the input method is composing, not yet typed
   bool closed_ = false;                // the window was closed: the end of input

@@ -1,53 +1,31 @@
 #include "text/charset.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <cerrno>
-#include <mutex>
-#include <stdexcept>
-#include <unordered_map>
+
+#ifdef __EMSCRIPTEN__
+#include "text/cp932_table.h"
+#else
+#include "text/iconv_converter.h"
+#endif
 
 namespace {
 
-// One converter per direction; iconv descriptors keep shift state, so each call resets it.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  std::optional<std::string> Convert(std::string_view in) {
-    std::lock_guard lock(mutex_);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string out(in.size() * 4 + 8, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t src_left = in.size();
-    char* dst = out.data();
-    size_t dst_left = out.size();
-    if (iconv(cd_, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1))
-      return std::nullopt;
-    out.resize(out.size() - dst_left);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-  std::mutex mutex_;
-};
-
-Converter& ToCp932() {
-  static Converter converter("CP932", "UTF-8");
-  return converter;
+#ifdef __EMSCRIPTEN__
+// The browser's C library has no CP932 converter: the table made from the build host's iconv
+// converts in its place.
+std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
+std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
+#else
+std::optional<std::string> ToCp932(std::string_view utf8) {
+  static IconvConverter converter("CP932", "UTF-8");
+  return converter.Convert(utf8);
 }
 
-Converter& ToUtf8() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
+std::optional<std::string> ToUtf8(std::string_view cp932) {
+  static IconvConverter converter("UTF-8", "CP932");
+  return converter.Convert(cp932);
 }
+#endif
 
 // Characters that input methods produce in their Unicode form but that CP932 holds under
 // another code point.
@@ -88,7 +66,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     bool replaced = false;
     for (const auto& n : kNormalisations) {
       if (utf8.substr(i).starts_with(n.from)) {
-        auto piece = ToCp932().Convert(utf8.substr(start, i - start));
+        auto piece = ToCp932(utf8.substr(start, i - start));
         if (!piece) return std::nullopt;
         result += *piece;
         result += n.to;
@@ -100,7 +78,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
     }
     if (!replaced) ++i;
   }
-  auto rest = ToCp932().Convert(utf8.substr(start));
+  auto rest = ToCp932(utf8.substr(start));
   if (!rest) return std::nullopt;
   result += *rest;
   return result;
@@ -121,7 +99,7 @@ std::string Utf8ToCp932Marked(std::string_view utf8) {
 std::string Cp932ToUtf8(std::string_view cp932) {
   // Text that converts whole needs one call; only text with a byte or pair outside CP932 is
   // taken character by character.
-  if (auto whole = ToUtf8().Convert(cp932)) return *whole;
+  if (auto whole = ToUtf8(cp932)) return *whole;
   std::string result;
   for (size_t i = 0; i < cp932.size();) {
     const auto b = static_cast<unsigned char>(cp932[i]);
@@ -129,7 +107,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     const size_t width = (lead && i + 1 < cp932.size()) ? 2 : 1;
     if (b < 0x80) {
       result += static_cast<char>(b);
-    } else if (auto character = ToUtf8().Convert(cp932.substr(i, width))) {
+    } else if (auto character = ToUtf8(cp932.substr(i, width))) {
       result += *character;
     } else {
       result += "\uFFFD";
@@ -140,7 +118,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 }
 
 std::optional<char32_t> Cp932CharToUnicode(std::string_view character) {
-  auto utf8 = ToUtf8().Convert(character);
+  auto utf8 = ToUtf8(character);
   if (!utf8 || utf8->empty()) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8->data());
   const size_t n = utf8->size();

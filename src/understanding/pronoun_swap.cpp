@@ -36,15 +36,16 @@ bool CanStartPronoun(std::string_view rest) {
     for (const PronounRow& row : PronounTable()) {
       for (const SjisString& word : row.words) {
         const std::string_view pair = word.View().substr(0, 2);
-        if (std::ranges::find(pairs, pair) == pairs.end()) pairs.push_back(pair);
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
       }
     }
     return pairs;
   }();
   if (rest.size() < 2) return false;
   const std::string_view pair = rest.substr(0, 2);
-  return std::ranges::any_of(
-      starts, [&](std::string_view start) { return start[0] == pair[0] && start[1] == pair[1]; });
+  return std::any_of(starts.begin(), starts.end(), [&](std::string_view start) {
+    return start[0] == pair[0] && start[1] == pair[1];
+  });
 }
 
 }  // namespace

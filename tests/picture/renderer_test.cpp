@@ -171,10 +171,15 @@ TEST(Renderer, CharactersWithoutAGlyphShowAsBoxes) {
   EXPECT_EQ(inked(boxes, 5, 1, 1), inked(boxes, 3, 80, 1));
 }
 
-TEST(Renderer, ALeadByteThatEndsAPrintedTextStandsAlone) {
-  // Screens of printed texts, each from column 1 of row 1 (a cursor move starts the next).
-  const auto printed = [](std::vector<std::pair<int, std::string>> texts) {
+TEST(Renderer, ALeadByteThatEndsAPrintedTextShowsAsABlankCell) {
+  // Screens of printed texts over a picture, each text from the column given in row 1 (a
+  // cursor move starts the next), in colour code 7 or, for reverse video, 15.
+  const auto printed = [](std::vector<std::pair<int, std::string>> texts, int colour = 7) {
     Console console;
+    const Screen picture = PictureScreen();
+    console.model.pixels = picture.pixels;
+    console.model.palette = picture.palette;
+    SetColour(console, colour);
     for (const auto& [column, text] : texts) {
       MoveCursor(console, 1, column);
       PrintText(console, SjisString(text));
@@ -191,8 +196,11 @@ TEST(Renderer, ALeadByteThatEndsAPrintedTextStandsAlone) {
   };
   // X and 0x81 as one text, then 、 (0x81 0x41) as the next.
   const RgbImage pieces = printed({{1, "X\x81"}, {3, "\x81\x41"}});
-  EXPECT_TRUE(same_cells(pieces, printed({{1, "X\x81"}}), 1, 2));     // the lead byte's box
+  EXPECT_TRUE(same_cells(pieces, printed({{1, "X"}}), 1, 2));  // the lead byte's cell is blank
   EXPECT_TRUE(same_cells(pieces, printed({{3, "\x81\x41"}}), 3, 4));  // 、 as it is alone
+  // In reverse video the blank covers its cell as a printed blank does.
+  EXPECT_TRUE(same_cells(printed({{1, "X\x81"}}, 15), printed({{1, "X "}}, 15), 1, 2));
+  EXPECT_FALSE(same_cells(printed({{1, "X\x81"}}, 15), printed({{1, "X"}}, 15), 1, 2));
   // Inside one text the same bytes are X, ＝ and A.
   const RgbImage one_text = printed({{1, "X\x81\x81\x41"}});
   EXPECT_TRUE(same_cells(one_text, printed({{2, "\x81\x81"}}), 2, 3));

@@ -103,15 +103,21 @@ TEST_F(TerminalFrameTest, ALeadByteInTheLastColumnStandsAlone) {
   EXPECT_EQ(frame[2][79].cells, 1);
 }
 
-TEST_F(TerminalFrameTest, ALeadByteThatEndsAPrintedTextStandsAlone) {
+TEST_F(TerminalFrameTest, ALeadByteThatEndsAPrintedTextShowsAsABlankCell) {
+  // Behind column 2 of row 1 the upper half is white and the lower half black.
+  for (int y = 0; y < 8; ++y) Paint(8, y, 8, 15);
   struct Case {
     std::vector<std::string> texts;               // printed one after another from column 1
-    std::vector<std::pair<char32_t, int>> shown;  // glyph and cells, from column 1 on
+    std::vector<std::pair<char32_t, int>> shown;  // glyph (0: blank) and cells, from column 1 on
   };
   const Case cases[] = {
-      {{"X\x81", "\x81\x41"}, {{U'X', 1}, {U'\uFFFD', 1}, {U'\u3001', 2}}},  // X, 、
-      {{"X\x81\x81\x41"}, {{U'X', 1}, {U'\uFF1D', 2}, {U'A', 1}}},           // one text: X＝A
+      {{"X\x81", "\x81\x41"}, {{U'X', 1}, {0, 1}, {U'\u3001', 2}}},  // X, blank, 、
+      {{"X\x81"}, {{U'X', 1}, {0, 1}}},                              // X, blank
+      {{"X\x81\x81\x41"}, {{U'X', 1}, {U'\uFF1D', 2}, {U'A', 1}}},   // one text: X＝A
   };
+  screen_.cells = {};
+  Put(1, 2, " ");
+  const FrameCell blank = Build()[0][1];
   for (const Case& c : cases) {
     Console console;
     for (const std::string& text : c.texts) PrintText(console, SjisString(text));
@@ -121,9 +127,19 @@ TEST_F(TerminalFrameTest, ALeadByteThatEndsAPrintedTextStandsAlone) {
     for (const auto& [glyph, cells] : c.shown) {
       EXPECT_EQ(frame[0][column].glyph, glyph) << column;
       EXPECT_EQ(frame[0][column].cells, cells) << column;
+      // A blank cell shows the graphics behind it, half by half, as a printed blank does.
+      if (glyph == 0) {
+        EXPECT_EQ(frame[0][column], blank) << column;
+      }
       column += static_cast<size_t>(cells);
     }
   }
+  // The plain text of the frame keeps the blank inside the row.
+  Console console;
+  PrintText(console, SjisString("X\x81"));
+  PrintText(console, SjisString("Y"));
+  screen_.cells = console.model.cells;
+  EXPECT_EQ(FrameText(Build()), "X Y\n");
 }
 
 TEST_F(TerminalFrameTest, ABlankCellShowsTheMeansOfItsUpperAndLowerHalves) {

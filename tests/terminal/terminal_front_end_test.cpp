@@ -21,17 +21,23 @@ namespace {
 using namespace std::chrono_literals;
 using Rows = std::vector<TerminalRow>;
 
-// A returning user ひろし with two facts about ぽにるん.
-std::string KnowledgeFile() {
-  const std::string name = *Utf8ToCp932("ひろし");
+// A knowledge file of a returning user: the name and the lines, in CP932.
+std::string KnowledgeFileOf(const std::string& name, const std::vector<std::string>& lines) {
   std::string bytes(88, '\0');
   bytes[20] = static_cast<char>(name.size());
   bytes.replace(21, name.size(), name);
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// A returning user ひろし with two facts about ぽにるん.
+std::string KnowledgeFile() {
+  std::vector<std::string> lines;
   for (const char* line : {"ひろし　は　あなた", "あなた　は　ひろし", "☆ひろし　は　あなたの名前",
                            "あなたの名前　は　☆ひろし", "ぽにるん　は　鳥", "鳥　すき　タピオカ"}) {
-    bytes += *Utf8ToCp932(line) + "\r\n";
+    lines.push_back(*Utf8ToCp932(line));
   }
-  return bytes;
+  return KnowledgeFileOf(*Utf8ToCp932("ひろし"), lines);
 }
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -402,6 +408,19 @@ TEST_F(TerminalFrontEndTest, ALongLineWrapsAndTheWindowScrollsBelowTheTitle) {
   for (int r : {0, 1, 2, 3, 4, 5, 22, 23, 24}) {
     EXPECT_EQ(rows[r].Text(), first[r].Text()) << "row " << r + 1 << " stays" << Screen();
   }
+}
+
+TEST_F(TerminalFrontEndTest, ALeadByteThatEndsAPrintedPieceShowsAsOneBlankCell) {
+  // The name ひろ and a stored word X, each ending in the lead byte 0x81.
+  WriteBytes(dir_.File("knowledge.dta"),
+             KnowledgeFileOf(*Utf8ToCp932("ひろ") + "\x81", {*Utf8ToCp932("あ　は　") + "X\x81"}));
+  StartAtPrompt();
+  EXPECT_TRUE(StartsWith(WithoutHalfBlocks(session_->Rows()[8].From(7)),
+                         "ほな、ひろ 、きょうも禅問答始めよか～"))
+      << Screen();
+  Say("あ　は　なに　でしょうか？");
+  EXPECT_TRUE(StartsWith(WithoutHalfBlocks(session_->Rows()[11].From(7)), "あ　は　X 　"))
+      << Screen();
 }
 
 TEST_F(TerminalFrontEndTest, ASmallTerminalAsksForRoomAndComesBackWhenResized) {

@@ -10,7 +10,8 @@
 //   args               further options, one per line (for example --encoding and cp932)
 //   status             the exit status (0 when absent)
 //   stderr_contains    lines that must each occur in stderr; @FILE@ stands for the file's path
-// Replay one case by hand with tests/transcripts/replay.sh NAME.
+// Replay one case by hand with tests/transcripts/replay.sh NAME. PONIRUN_PROGRAM in the
+// environment names another build of the program to run (the browser build's, under node).
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -179,6 +180,11 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& inpu
   return run;
 }
 
+std::string ProgramUnderTest() {
+  const char* other = std::getenv("PONIRUN_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : PONIRUN_BINARY;
+}
+
 std::vector<std::string> ListCases() {
   std::vector<std::string> names;
   std::error_code error;
@@ -215,9 +221,9 @@ TEST_P(Transcript, Run) {
   const fs::path file = work_ / "PONIRUN.DTA";
   if (fs::exists(dir / "knowledge.dta")) fs::copy_file(dir / "knowledge.dta", file);
 
-  std::vector<std::string> args = {PONIRUN_BINARY, "--plain",
-                                   "--seed",       Trimmed(*ReadFileBytes(dir / "seed")),
-                                   "--file",       file.string()};
+  std::vector<std::string> args = {ProgramUnderTest(), "--plain",
+                                   "--seed",           Trimmed(*ReadFileBytes(dir / "seed")),
+                                   "--file",           file.string()};
   if (auto extra = ReadFileBytes(dir / "args")) {
     for (const std::string& line : SplitLines(*extra)) {
       if (!Trimmed(line).empty()) args.push_back(Trimmed(line));

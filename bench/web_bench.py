@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Times the page in headless Chromium, on the site served from 127.0.0.1:
+- the first prompt: from the start of the page's load to the first prompt on the screen, less
+  the title's own pauses (the bar's 11 steps of 45 ms): a new user's first load in a fresh
+  browser, and a returning user's reload;
+- each turn of the workloads' scripts (bench/workloads), from Enter to the next prompt on the
+  screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2.
+Medians of RUNS loads and of RUNS runs of each script.   bench/web_bench.py SITE [RUNS]
+"""
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+from browser import open_browser, serve_site  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+
+TITLE_PAUSES_MS = 11 * 45
+WORKLOADS = ["realistic", "longest_chains", "most_name_pairs"]
+
+# The moment the screen first shows a prompt alone on its row.
+FIRST_PROMPT = """
+window.addEventListener('DOMContentLoaded', () => {
+  const mirror = document.getElementById('screen-text');
+  new MutationObserver(() => {
+    if (!window.firstPromptMs && mirror.textContent.split('\\n').includes('      ＞')) {
+      window.firstPromptMs = performance.now();
+    }
+  }).observe(mirror, { childList: true, characterData: true, subtree: true });
+});
+"""
+
+# One line typed and Enter pressed; done with the ms until the window's last row is the prompt.
+TURN = """
+const [line, done] = [arguments[0], arguments[arguments.length - 1]];
+const field = document.getElementById('line');
+const shown = ponirunPage.text;
+let start = 0;
+ponirunPage.text = (text) => {
+  shown(text);
+  const rows = text.split('\\n').slice(6, 22)
+      .map((row) => row.replace(/\\s*【[^】]*】$/, '').trimEnd()).filter((row) => row);
+  if (start && rows[rows.length - 1] === '      ＞') {
+    ponirunPage.text = shown;
+    done(performance.now() - start);
+  }
+};
+field.value = line;
+field.dispatchEvent(new InputEvent('input'));
+start = performance.now();
+field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+"""
+
+
+def wait_for(browser, script, seconds=30):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = browser.execute_script(script)
+        if value:
+            return value
+        time.sleep(0.02)
+    raise RuntimeError("waited in vain for " + script)
+
+
+def prompt_shown(browser):
+    wait_for(browser, "return document.getElementById('screen-text').textContent"
+                      ".split('\\n').slice(6, 22).map(r => r.trimEnd()).includes('      ＞')")
+
+
+def first_prompt(base, runs):
+    """Medians for a new user (a fresh profile's first load) and a returning one (reloads)."""
+    new, returning = [], []
+    for _ in range(runs):
+        browser = open_browser(script_before_load=FIRST_PROMPT)
+        browser.get(base + "?seed=1")
+        new.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
+        browser.find_element(By.ID, "line").send_keys("じろう\n")
+        time.sleep(0.5)
+        browser.refresh()
+        returning.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
+        browser.quit()
+    return statistics.median(new), statistics.median(returning)
+
+
+def turns(base, workload, runs):
+    folder = os.path.join(HERE, "workloads", workload)
+    with open(os.path.join(folder, "script.txt"), encoding="utf-8") as f:
+        lines = f.read().split("\n")[:-1][:-1]  # the farewell ends the run
+    per_line = [[] for _ in lines]
+    browser = open_browser()
+    browser.set_script_timeout(30)
+    for _ in range(runs):
+        browser.get(base + "?seed=2")
+        prompt_shown(browser)
+        browser.execute_script("document.getElementById('upload-file').hidden = false")
+        browser.execute_script("window.confirm = () => true")
+        browser.find_element(By.ID, "upload-file").send_keys(os.path.join(folder, "knowledge.dta"))
+        wait_for(browser, "return document.getElementById('screen-text').textContent"
+                          ".includes('きょうも禅問答始めよか')")
+        prompt_shown(browser)
+        for n, line in enumerate(lines):
+            per_line[n].append(browser.execute_async_script(TURN, line))
+    browser.quit()
+    medians = [statistics.median(times) for times in per_line]
+    return statistics.median(medians), max(medians), lines[medians.index(max(medians))]
+
+
+def main():
+    site = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    server, base = serve_site(site)
+    print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
+          % first_prompt(base, runs))
+    for workload in WORKLOADS:
+        median, slowest, line = turns(base, workload, runs)
+        print("%s: turn median %.1f ms, slowest %.1f ms (%s)" % (workload, median, slowest, line))
+    server.shutdown()
+
+
+main()

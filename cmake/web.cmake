@@ -1,0 +1,70 @@
+# The browser's build (preset web): the whole program as WebAssembly in a static site,
+# build/web/site/, and the same program for node, on which the tests run.
+
+# emcc's optimiser of the generated script needs acorn, which Debian keeps in /usr/share/nodejs.
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
+
+# The program's code as the native build has it, without what the browser lacks: libpng (web/src
+# has a PNG writer of its own), a CP932 iconv (the table stands in), and of the devices all but
+# the plain one and the conversion of typed text.
+file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
+  ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter)\\.cpp$")
+foreach(name command_line plain_device stream_line typed_text)
+  list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
+endforeach()
+add_library(ponirun_web_core STATIC
+  ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
+  ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_fsync.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
+target_include_directories(ponirun_web_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VERSION}")
+
+# The command-line program under node, with the host's files (NODERAWFS): its plain device is
+# what the transcript tests run.
+add_executable(ponirun_node ${CMAKE_SOURCE_DIR}/src/main.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/screens_absent.cpp)
+target_link_libraries(ponirun_node PRIVATE ponirun_web_core)
+target_link_options(ponirun_node PRIVATE
+  -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+set(PONIRUN_NODE_PROGRAM ${CMAKE_BINARY_DIR}/ponirun)
+file(GENERATE OUTPUT ${PONIRUN_NODE_PROGRAM}
+  CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$<TARGET_FILE:ponirun_node>\" \"$@\"\n"
+  FILE_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+include(${CMAKE_CURRENT_LIST_DIR}/web_site.cmake)
+
+# The tests: the text floor's under node, the transcripts on the program for node, the page in
+# headless Chromium.
+if(NOT PONIRUN_TESTS)
+  return()
+endif()
+enable_testing()
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/node --no-experimental-fetch)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# The text floor's tests, the converter's among them; the table's own test needs the host's iconv.
+file(GLOB PONIRUN_WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/text/*_test.cpp)
+list(FILTER PONIRUN_WEB_TEST_SOURCES EXCLUDE REGEX ".*/cp932_table_test\\.cpp$")
+add_executable(web_tests ${PONIRUN_WEB_TEST_SOURCES})
+target_link_libraries(web_tests PRIVATE ponirun_web_core gtest_main)
+target_link_options(web_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+set_target_properties(web_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
+add_test(NAME text_tests_under_node COMMAND web_tests)
+
+# The native build, whose programs the browser build's tests also run: its transcript tests on
+# the program for node, and its program as the reference of the page's files and pictures.
+set(PONIRUN_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
+  "The native build that the web build's tests compare with")
+add_test(NAME transcripts_under_node COMMAND ${PONIRUN_NATIVE_BUILD}/tests/transcripts_tests)
+set_tests_properties(transcripts_under_node PROPERTIES
+  ENVIRONMENT "PONIRUN_PROGRAM=${PONIRUN_NODE_PROGRAM}")
+# Debian's python3 has selenium; another python3 may come first on PATH.
+add_test(NAME page_in_chromium
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
+          ${PONIRUN_NATIVE_BUILD}/src/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
+set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)

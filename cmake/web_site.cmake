@@ -1,0 +1,29 @@
+# The site: the page, its script, the program and its data (the font's glyphs of CP932).
+set(PONIRUN_SITE ${CMAKE_BINARY_DIR}/site)
+set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.hex)
+add_custom_command(
+  OUTPUT ${PONIRUN_FONT_SUBSET}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make_font_subset.py
+          /usr/share/unifont/unifont_jp.hex ${PONIRUN_FONT_SUBSET}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_font_subset.py
+  COMMENT "Taking the glyphs of CP932's characters from the font"
+  VERBATIM)
+add_custom_target(ponirun_font_subset DEPENDS ${PONIRUN_FONT_SUBSET})
+
+add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp)
+target_link_libraries(ponirun_web PRIVATE ponirun_web_core)
+add_dependencies(ponirun_web ponirun_font_subset)
+target_link_options(ponirun_web PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_jp.hex)
+set_target_properties(ponirun_web PROPERTIES
+  OUTPUT_NAME ponirun SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PONIRUN_SITE}
+  LINK_DEPENDS ${PONIRUN_FONT_SUBSET})
+
+file(GLOB PONIRUN_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
+foreach(page_file ${PONIRUN_PAGE_FILES})
+  get_filename_component(name ${page_file} NAME)
+  configure_file(${page_file} ${PONIRUN_SITE}/${name} COPYONLY)
+endforeach()
