@@ -66,5 +66,5 @@ set_tests_properties(transcripts_under_node PROPERTIES
 # Debian's python3 has selenium; another python3 may come first on PATH.
 add_test(NAME page_in_chromium
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
-          ${PONIRUN_NATIVE_BUILD}/src/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
+          ${PONIRUN_NATIVE_BUILD}/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)

@@ -296,12 +296,7 @@ TEST_F(KnowledgeFileTest, OnlyARegularFileIsTaken) {
   for (const auto& special : specials.All()) {
     for (const bool linked : {false, true}) {
       SCOPED_TRACE(special.path + (linked ? " through a link" : ""));
-      std::string path = special.path;
-      if (linked) {
-        path = dir_.File("link");
-        std::filesystem::remove(path);
-        std::filesystem::create_symlink(special.path, path);
-      }
+      const std::string path = ReachedBy(dir_, special.path, linked);
       EXPECT_EQ(Check(path),
                 path + " is " + special.kind + ", not a regular file: not a knowledge file");
     }
@@ -309,9 +304,7 @@ TEST_F(KnowledgeFileTest, OnlyARegularFileIsTaken) {
   EXPECT_TRUE(specials.FolderEmpty());
   // A regular file through a link is taken.
   WriteBytes(path_, Header());
-  std::filesystem::remove(dir_.File("link"));
-  std::filesystem::create_symlink(path_, dir_.File("link"));
-  EXPECT_EQ(Check(dir_.File("link")), "");
+  EXPECT_EQ(Check(ReachedBy(dir_, path_, true)), "");
 }
 
 }  // namespace

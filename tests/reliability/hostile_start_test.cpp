@@ -102,12 +102,7 @@ TEST(HostileStartTest, OnlyARegularFileIsAKnowledgeFile) {
   for (const auto& special : specials.All()) {
     for (const bool linked : {false, true}) {
       SCOPED_TRACE(special.path + (linked ? " through a link" : ""));
-      std::string path = special.path;
-      if (linked) {
-        path = dir.File("link");
-        fs::remove(path);
-        fs::create_symlink(special.path, path);
-      }
+      const std::string path = ReachedBy(dir, special.path, linked);
       const Ended ended =
           RunProgram(PlainRun(path), "おぼえて　ねこ　は　どうぶつ\n", dir.File("stderr"));
       ExpectRefused(ended, path, special.kind);
@@ -133,12 +128,7 @@ TEST(HostileStartTest, ABlockDeviceIsRefusedUnwritten) {
   const std::string device = attached.out.substr(0, attached.out.find('\n'));
   for (const bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "through a link" : "by its name");
-    std::string path = device;
-    if (linked) {
-      path = dir.File("link");
-      fs::remove(path);
-      fs::create_symlink(device, path);
-    }
+    const std::string path = ReachedBy(dir, device, linked);
     const Ended ended = RunProgram(PlainRun(path), "たろう\n", dir.File("stderr"));
     ExpectRefused(ended, path, "a block device");
   }

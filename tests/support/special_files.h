@@ -14,6 +14,15 @@
 
 #include "support/temp_dir.h"
 
+// `target` itself, or (when `linked`) a symbolic link to it made anew as "link" in `dir`.
+inline std::string ReachedBy(const TempDir& dir, const std::string& target, bool linked) {
+  if (!linked) return target;
+  const std::string link = dir.File("link");
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(target, link);
+  return link;
+}
+
 class SpecialFiles {
  public:
   struct Special {
