@@ -341,6 +341,33 @@ class PageTest(unittest.TestCase):
             "      ちょーっとまっててねー。。。",
             "      ＞"])
 
+    def test_a_failed_store_is_shown_and_the_stored_file_kept(self):
+        self.open_page("1")
+        self.wait_until(lambda: self.prompts() > 0, "the first prompt")
+        self.type_line("じろう")
+        self.wait_for_window(["      ＞じろう", "      そんじゃ、じろう、いきまひょか～",
+                              "      ちょーっとまっててねー。。。", "      ＞"])
+        stored = self.download()
+        # From here the browser refuses every write into IndexedDB, as with a full quota.
+        self.browser.execute_script("""
+            IDBObjectStore.prototype.put = () => {
+              throw new DOMException('the quota is full', 'QuotaExceededError'); };""")
+        self.type_line("ぽにるん　は　鳥")
+        self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
+                              "      ＞"])
+        self.type_line("うん")
+        self.wait_until(lambda: any("何かキーを押してください" in row for row in self.screen_rows()),
+                        "the fatal-error report")
+        self.assertFalse(any("おぼえときますね" in row for row in self.screen_rows()))
+        self.browser.refresh()
+        self.wait_for_window([
+            "      ＞おーい！　ぽにるーん！",
+            "      まいどー！わたし　は　ぽにるん　でーす！",
+            "      ほな、じろう、きょうも禅問答始めよか～",
+            "      ちょーっとまっててねー。。。",
+            "      ＞"])
+        self.assertEqual(self.download(), stored)
+
     def test_a_second_tab_waits_until_it_takes_over(self):
         self.open_page("1")
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")
