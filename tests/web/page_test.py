@@ -73,6 +73,28 @@ def ends_at_end_of_input(case):
     return sum(1 for line in case["expected"][1:] if line.startswith("      ＞")) > len(case["lines"])
 
 
+# What the persona says in the screen's window: the opening of a new user's run up to the name's
+# prompt, the registration, and a returning user's greeting.
+ASKED_FOR_NAME = [
+    "      ＞おーい！　ぽにるーん！",
+    "      はじめましてぇー！　わたし　は　ぽにるん　でーす！",
+    "      あなたの名前　は　なん　てーの？",
+    "      ＞"]
+
+
+def registered(typed, name=None):
+    """The window after the line `typed` at the name's prompt; the name is its first word."""
+    name = name or typed
+    return ["      ＞" + typed, "      そんじゃ、%s、いきまひょか～" % name,
+            "      ちょーっとまっててねー。。。", "      ＞"]
+
+
+def greeted(name):
+    return ["      ＞おーい！　ぽにるーん！", "      まいどー！わたし　は　ぽにるん　でーす！",
+            "      ほな、%s、きょうも禅問答始めよか～" % name, "      ちょーっとまっててねー。。。",
+            "      ＞"]
+
+
 class PageTest(unittest.TestCase):
     server = None
 
@@ -200,17 +222,9 @@ class PageTest(unittest.TestCase):
 
     def test_registration_then_a_reload_greets_by_name(self):
         self.open_page("1")
-        self.wait_for_window([
-            "      ＞おーい！　ぽにるーん！",
-            "      はじめましてぇー！　わたし　は　ぽにるん　でーす！",
-            "      あなたの名前　は　なん　てーの？",
-            "      ＞"])
+        self.wait_for_window(ASKED_FOR_NAME)
         self.type_line("じろう　です")
-        self.wait_for_window([
-            "      ＞じろう　です",
-            "      そんじゃ、じろう、いきまひょか～",
-            "      ちょーっとまっててねー。。。",
-            "      ＞"])
+        self.wait_for_window(registered("じろう　です", "じろう"))
         self.type_line("ぽにるん　は　鳥")
         self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
                               "      ＞"])
@@ -218,12 +232,7 @@ class PageTest(unittest.TestCase):
         self.wait_for_window(["      ＞うん", "      へぇー、それじゃあ、おぼえときますね～",
                               "      ＞"])
         self.browser.refresh()
-        self.wait_for_window([
-            "      ＞おーい！　ぽにるーん！",
-            "      まいどー！わたし　は　ぽにるん　でーす！",
-            "      ほな、じろう、きょうも禅問答始めよか～",
-            "      ちょーっとまっててねー。。。",
-            "      ＞"])
+        self.wait_for_window(greeted("じろう"))
         # What she learned before the reload, she knows after it.
         self.type_line("ぽにるん　は　鳥　ですか？")
         self.wait_until(lambda: self.window_rows()[5].startswith("      はい、そう"),
@@ -323,30 +332,19 @@ class PageTest(unittest.TestCase):
         self.wait_for_window(case["expected"][:4] + ["      ＞"])
         self.browser.find_element(By.ID, "forget").click()
         self.accept_confirmation()
-        self.wait_for_window([
-            "      ＞おーい！　ぽにるーん！",
-            "      はじめましてぇー！　わたし　は　ぽにるん　でーす！",
-            "      あなたの名前　は　なん　てーの？",
-            "      ＞"])
+        self.wait_for_window(ASKED_FOR_NAME)
         self.type_line("じろう")
-        self.wait_for_window(["      ＞じろう", "      そんじゃ、じろう、いきまひょか～",
-                              "      ちょーっとまっててねー。。。", "      ＞"])
+        self.wait_for_window(registered("じろう"))
         self.type_line("ばいばい")
         self.wait_until(lambda: self.visible("talk-again"), "the farewell")
         self.browser.find_element(By.ID, "talk-again").click()
-        self.wait_for_window([
-            "      ＞おーい！　ぽにるーん！",
-            "      まいどー！わたし　は　ぽにるん　でーす！",
-            "      ほな、じろう、きょうも禅問答始めよか～",
-            "      ちょーっとまっててねー。。。",
-            "      ＞"])
+        self.wait_for_window(greeted("じろう"))
 
     def test_a_failed_store_is_shown_and_the_stored_file_kept(self):
         self.open_page("1")
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")
         self.type_line("じろう")
-        self.wait_for_window(["      ＞じろう", "      そんじゃ、じろう、いきまひょか～",
-                              "      ちょーっとまっててねー。。。", "      ＞"])
+        self.wait_for_window(registered("じろう"))
         stored = self.download()
         # From here the browser refuses every write into IndexedDB, as with a full quota.
         self.browser.execute_script("""
@@ -360,12 +358,7 @@ class PageTest(unittest.TestCase):
                         "the fatal-error report")
         self.assertFalse(any("おぼえときますね" in row for row in self.screen_rows()))
         self.browser.refresh()
-        self.wait_for_window([
-            "      ＞おーい！　ぽにるーん！",
-            "      まいどー！わたし　は　ぽにるん　でーす！",
-            "      ほな、じろう、きょうも禅問答始めよか～",
-            "      ちょーっとまっててねー。。。",
-            "      ＞"])
+        self.wait_for_window(greeted("じろう"))
         self.assertEqual(self.download(), stored)
 
     def test_a_second_tab_waits_until_it_takes_over(self):
@@ -393,11 +386,7 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")
         self.assertTrue(self.visible("no-storage"))
         self.type_line("じろう")
-        self.wait_for_window([
-            "      ＞じろう",
-            "      そんじゃ、じろう、いきまひょか～",
-            "      ちょーっとまっててねー。。。",
-            "      ＞"])
+        self.wait_for_window(registered("じろう"))
 
 
 if __name__ == "__main__":
