@@ -19,7 +19,6 @@ foreach(name command_line plain_device stream_line typed_text)
 endforeach()
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
-  ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_fsync.cpp
   ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
 target_include_directories(ponirun_web_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VERSION}")

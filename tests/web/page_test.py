@@ -307,6 +307,67 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: self.prompts() > 0, "the prompt after the reload")
         self.assertEqual(self.download(), kept)
 
+    def test_an_upload_over_capacity_then_forget_and_talk_again(self):
+        case = read_case("truth_question_trace")
+        with open(case["knowledge"], "rb") as f:
+            knowledge = f.read()
+        line = "ねこ　は　けもの\r\n".encode("cp932")
+        long = os.path.join(self.work, "long.dta")
+        with open(long, "wb") as f:
+            f.write(knowledge + line * (10241 // len(line) + 2))
+        self.open_page("1")
+        self.wait_until(lambda: self.prompts() > 0, "the first prompt")
+        self.upload(long)
+        self.wait_until(lambda: "only its first" in self.messages(), "the warning")
+        self.assertIn("the text area is longer than 10241 bytes", self.messages())
+        self.wait_for_window(case["expected"][:4] + ["      ＞"])
+        self.browser.find_element(By.ID, "forget").click()
+        self.accept_confirmation()
+        self.wait_for_window([
+            "      ＞おーい！　ぽにるーん！",
+            "      はじめましてぇー！　わたし　は　ぽにるん　でーす！",
+            "      あなたの名前　は　なん　てーの？",
+            "      ＞"])
+        self.type_line("じろう")
+        self.wait_for_window(["      ＞じろう", "      そんじゃ、じろう、いきまひょか～",
+                              "      ちょーっとまっててねー。。。", "      ＞"])
+        self.type_line("ばいばい")
+        self.wait_until(lambda: self.visible("talk-again"), "the farewell")
+        self.browser.find_element(By.ID, "talk-again").click()
+        self.wait_for_window([
+            "      ＞おーい！　ぽにるーん！",
+            "      まいどー！わたし　は　ぽにるん　でーす！",
+            "      ほな、じろう、きょうも禅問答始めよか～",
+            "      ちょーっとまっててねー。。。",
+            "      ＞"])
+
+    def test_a_failed_store_is_shown_and_the_stored_file_kept(self):
+        self.open_page("1")
+        self.wait_until(lambda: self.prompts() > 0, "the first prompt")
+        self.type_line("じろう")
+        self.wait_for_window(["      ＞じろう", "      そんじゃ、じろう、いきまひょか～",
+                              "      ちょーっとまっててねー。。。", "      ＞"])
+        stored = self.download()
+        # From here the browser refuses every write into IndexedDB, as with a full quota.
+        self.browser.execute_script("""
+            IDBObjectStore.prototype.put = () => {
+              throw new DOMException('the quota is full', 'QuotaExceededError'); };""")
+        self.type_line("ぽにるん　は　鳥")
+        self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
+                              "      ＞"])
+        self.type_line("うん")
+        self.wait_until(lambda: any("何かキーを押してください" in row for row in self.screen_rows()),
+                        "the fatal-error report")
+        self.assertFalse(any("おぼえときますね" in row for row in self.screen_rows()))
+        self.browser.refresh()
+        self.wait_for_window([
+            "      ＞おーい！　ぽにるーん！",
+            "      まいどー！わたし　は　ぽにるん　でーす！",
+            "      ほな、じろう、きょうも禅問答始めよか～",
+            "      ちょーっとまっててねー。。。",
+            "      ＞"])
+        self.assertEqual(self.download(), stored)
+
     def test_a_second_tab_waits_until_it_takes_over(self):
         self.open_page("1")
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")

@@ -10,8 +10,8 @@
 
 #include "picture/font.h"
 #include "picture/live_picture.h"
-#include "picture/png_writer.h"
 #include "picture/renderer.h"
+#include "picture/screenshot.h"
 #include "platform/typed_text.h"
 #include "text/charset.h"
 
@@ -147,7 +147,7 @@ struct WebDevice::Impl {
       } else if (const auto kind = KeyOf(event)) {
         if (in_run) keys.push_back(Key{*kind, {}});
       } else if (event == kScreenshot) {
-        SaveScreenshot(screen);
+        SaveScreenshotForPage(screen);
       } else if (const auto request = RequestOf(event)) {
         if (!in_run) {
           requests.push_back(*request);
@@ -159,10 +159,11 @@ struct WebDevice::Impl {
   }
 
   // The same picture as a screenshot of the native program: blinking text in its shown phase.
-  static void SaveScreenshot(const Screen& screen) {
-    std::string error;
-    if (WritePng(RenderScreen(screen, SystemFont(), BlinkPhase::Shown), kScreenshotPath, error)) {
+  static void SaveScreenshotForPage(const Screen& screen) {
+    if (SaveScreenshot(screen, kScreenshotPath)) {
       PageSaveScreenshot(kScreenshotPath);
+    } else {
+      SayOnStderr(std::string("cannot write the screenshot ") + kScreenshotPath);
     }
   }
 
