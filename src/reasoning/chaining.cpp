@@ -116,12 +116,10 @@ void ExpandChainRow(DialogueState& state, int row) {
   const KnowledgeIndex* index = nullptr;
   std::vector<char> in_row;          // the stored words among the row's entries
   std::vector<int> entry_words{-1};  // column → the word number of its entry, from column 1
-  bool read = false;
   int next = 2;
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);
     if (state.ChainKey.Empty()) break;
-    read = true;
     if (state.TextLength > 0) {
       if (index == nullptr) {
         index = &CurrentKnowledgeIndex(state);
@@ -147,11 +145,6 @@ void ExpandChainRow(DialogueState& state, int row) {
     ++j;
     if (j == next) break;
   }
-  // The reader as the last pass over the text left it.
-  if (!read) return;
-  state.ReadPos = 0;
-  if (index == nullptr) return;
-  PlaceReaderAtEnd(state, *index);
 }
 
 void CombineClauses(DialogueState& state) {

@@ -74,7 +74,6 @@ void ReadSentencesFrom(KnowledgeIndex& index, const DialogueState& state, int po
     std::array<int, 3> numbers{};
     for (size_t k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, sentence.words[k]);
     index.sentence_words.push_back(numbers);
-    index.sentence_starts.push_back(pos);
   }
   index.sentence_count = static_cast<int>(index.sentence_words.size());
   index.end_pos = index.sentence_count > 0 ? sentence.next_pos : 0;
@@ -306,15 +305,6 @@ void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
   if (index.sentence_count == 0) return;
   for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];
   state.WordCount = index.last_word_count;
-}
-
-void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence) {
-  assert(sentence >= 0 && sentence < index.sentence_count);
-  const SentenceSpans spans =
-      SplitSentenceAt(state, index.sentence_starts[static_cast<size_t>(sentence)]);
-  for (size_t k = 1; k <= 5; ++k) state.Words[static_cast<int>(k)] = SjisString(spans.words[k]);
-  state.WordCount = spans.word_count;
-  state.ReadPos = spans.next_pos;
 }
 
 uint64_t HashText(std::string_view text) {

@@ -57,7 +57,6 @@ struct KnowledgeIndex {
   // The stored sentences and their words, numbered in order of first occurrence.
   int sentence_count = 0;
   std::vector<std::array<int, 3>> sentence_words;  // word numbers of slots 1 to 3
-  std::vector<int> sentence_starts;                // 0-based cell of each sentence's first byte
   std::vector<SjisString> words;
   std::array<ListsByKey, 3> in_slot;           // slot − 1: word → its sentences, in text order
   std::array<ListsByKey, 3> is_in_slot;        // the same, sentences whose verb is "は" only
@@ -87,12 +86,9 @@ struct KnowledgeIndex {
 // them, the index is taken as it is.
 const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
 
-// What a search leaves in the reader's fields is what a step-by-step read would leave there;
-// these two are where every search puts it.
 // Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does: a
-// text without sentences leaves ReadPos 0 and the words as they were.
+// text without sentences leaves ReadPos 0 and the words as they were. The searches leave the
+// reader's fields alone; this is for the one that reads the last sentence's words afterwards.
 void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
-// Leaves them as ReadSentence leaves them after reading `sentence`.
-void PlaceReaderAfter(DialogueState& state, const KnowledgeIndex& index, int sentence);
 
 uint64_t HashText(std::string_view text);

@@ -171,7 +171,6 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
                   const SjisString& verb, const std::vector<const SjisString*>& predicates) {
   assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
   state.MatchFlag = 0;
-  state.ReadPos = 0;
   if (state.TextLength <= 0) return;
   const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
   const int sentences = index.sentence_count;
@@ -186,7 +185,6 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
     verb_fits[static_cast<size_t>(s)] = !(no_is && index.is_sentence[static_cast<size_t>(s)]);
   AppendPassRows(state, index, subject_patterns, verb_fits, predicate_patterns);
 
-  PlaceReaderAtEnd(state, index);
   const bool fits =
       subject_patterns.FitsLastSentence(subject_patterns.of_pass.back(), sentences) &&
       verb_fits[static_cast<size_t>(sentences - 1)] &&

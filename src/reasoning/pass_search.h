@@ -9,7 +9,7 @@ struct DialogueState;
 
 // What one pass of CollectMatches over the stored sentences for every pair of a subject
 // pattern and a predicate pattern collects, the predicates in the outer loop and the same verb
-// pattern throughout, appended to Matches up to its last row. Leaves ReadPos, Words, WordCount
-// and MatchFlag as the last pass leaves them.
+// pattern throughout, appended to Matches up to its last row. Leaves MatchFlag as the last pass
+// leaves it.
 void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
                   const SjisString& verb, const std::vector<const SjisString*>& predicates);

@@ -84,9 +84,9 @@ struct DialogueState {
   int EmptyInput = 0;
   int InterjectionPending = 0;
 
-  // ── Scratch of the reader, the splitter and the searches; what a search leaves here is what
-  // a step-by-step read of the text would leave ──
-  int ReadPos = 0;    // the reader's position, a 0-based cell (ReadSentence, the searches)
+  // ── Scratch of the reader, the splitter and the duplicate scan; the other searches read the
+  // index and leave these alone, since nothing reads them after a search ──
+  int ReadPos = 0;    // the reader's position, a 0-based cell (ReadSentence, the duplicate scan)
   WordSlots Words;    // the words of the last line read or split (ReadSentence, SplitWords)
   int WordCount = 0;  // how many (ReadSentence, SplitWords)
   WordSlots

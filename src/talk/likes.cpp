@@ -36,7 +36,6 @@ void CollectLikedThings(DialogueState& state) {
       ++state.MatchCount;
     }
   }
-  PlaceReaderAtEnd(state, index);
 }
 
 // "わからない", "わかんない" and the like, as the answer's first or second word.

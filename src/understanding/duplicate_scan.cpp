@@ -6,11 +6,10 @@
 #include "record/dialogue_state.h"
 
 void ScanForDuplicate(DialogueState& state, int first) {
-  state.ReadPos = 0;
   state.MatchFlag = 3;
   if (state.TextLength == 0) return;
-  // The first stored sentence with all three words, looked up through the index; the reader
-  // and MatchFlag are left as a read of the text up to it, or to the end, leaves them.
+  // The first stored sentence with all three words, looked up through the index; MatchFlag is
+  // left as a read of the text up to it, or to the end, leaves it.
   const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
   std::array<int, 3> wanted{};
   for (int k = 0; k < 3; ++k)
@@ -18,13 +17,12 @@ void ScanForDuplicate(DialogueState& state, int first) {
   if (wanted[0] >= 0 && wanted[1] >= 0 && wanted[2] >= 0) {
     for (const int s : index.in_slot[0][wanted[0]]) {
       if (index.sentence_words[static_cast<size_t>(s)] == wanted) {
-        PlaceReaderAfter(state, index, s);
         state.MatchFlag = 0;
         return;
       }
     }
   }
-  PlaceReaderAtEnd(state, index);
+  PlaceReaderAtEnd(state, index);  // the count below reads the last sentence's words
   for (int i = 1; i <= 3; ++i) {
     if (state.InputWords[first + i - 1] != state.Words[i]) break;
     --state.MatchFlag;

@@ -16,7 +16,6 @@ void FindInterjection(DialogueState& state) {
   state.MatchFlag = 0;
   state.MatchCount = 0;
   state.InputWords[1] = typed;
-  state.ReadPos = 0;
   // The stored sentences in text order; each distinct subject is compared with the typed word
   // once, and the fields are left as the last sentence's test leaves them.
   const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
@@ -40,6 +39,5 @@ void FindInterjection(DialogueState& state) {
       state.MatchCount = 1;
     }
   }
-  PlaceReaderAtEnd(state, index);
   test(index.sentence_words.back()[0]);
 }

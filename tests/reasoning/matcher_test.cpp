@@ -158,7 +158,6 @@ TEST_F(MatcherTest, EmptyPatternCollectsEveryStoredSentenceInOrder) {
   // The empty line runs into the next one.
   EXPECT_EQ(Result(),
             Rows({{"鳥", "は", "動物"}, {"猫", "すき", ""}, {"", "は", "ｘ"}, {"\r\nｙ", "", ""}}));
-  EXPECT_EQ(state_->ReadPos, state_->TextLength);
   EXPECT_EQ(state_->MatchFlag, -1);
 }
 
@@ -166,11 +165,16 @@ TEST_F(MatcherTest, CollectsTheStoredWordsAndLeavesTheLastVerdict) {
   SetNamePairs({{S("のんたん"), S("あなた")}});
   LoadKnowledgeText(*state_, "のんたん　すき　鳥\r\nあなた　すき　鳥\r\n猫　すき　鳥\r\n");
   SetPattern("あなた", "すき", "鳥");
+  // The search reads the index; the reader's fields keep what they held.
+  state_->ReadPos = 7;
+  state_->Words[1] = S("前");
+  state_->WordCount = 2;
   CollectMatches(*state_);
   EXPECT_EQ(Result(), Rows({{"のんたん", "すき", "鳥"}, {"あなた", "すき", "鳥"}}));
-  EXPECT_EQ(state_->Words[1], S("猫"));
   EXPECT_EQ(state_->MatchFlag, 0);
-  EXPECT_EQ(state_->ReadPos, state_->TextLength);
+  EXPECT_EQ(state_->ReadPos, 7);
+  EXPECT_EQ(state_->Words[1], S("前"));
+  EXPECT_EQ(state_->WordCount, 2);
 }
 
 TEST_F(MatcherTest, QuestionWordInTheVerbSlotSkipsIsSentences) {
@@ -201,7 +205,7 @@ TEST_F(MatcherTest, EmptyTextReadsNothing) {
   SetPattern("", "", "");
   CollectMatches(*state_);
   EXPECT_EQ(state_->MatchCount, 3);
-  EXPECT_EQ(state_->ReadPos, 0);
+  EXPECT_EQ(state_->ReadPos, 40);
   EXPECT_EQ(state_->MatchFlag, 0);
   EXPECT_EQ(state_->Words[1], S("前"));
 }
@@ -214,7 +218,6 @@ TEST_F(MatcherTest, ResultStopsAtTheLastRowOfTheTable) {
   CollectMatches(*state_);
   EXPECT_EQ(state_->MatchCount, 512);
   EXPECT_EQ(state_->Matches(511, 1), SjisString("512"));
-  EXPECT_EQ(state_->Words[1], SjisString("600"));
   CollectMatches(*state_);
   EXPECT_EQ(state_->MatchCount, 512);
   EXPECT_EQ(state_->Matches(511, 1), SjisString("512"));
