@@ -294,13 +294,19 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
     }
     return differing > 1;
   };
+  // Each new try waits longer between keys, and starts once the cleared line is on the screen.
   ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    if (attempt > 0) display.Run("xdotool key ctrl+u");
-    display.Run("xdotool type --delay 150 '" + kLine + "'");
+  bool echo_typed = false;
+  for (int attempt = 0; attempt < 6 && !echo_typed; ++attempt) {
+    if (attempt > 0) {
+      display.Run("xdotool key ctrl+u");
+      ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
+    }
+    display.Run("xdotool type --delay " + std::to_string(150 * (attempt + 1)) + " '" + kLine + "'");
     ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-    if (!echo_differs()) break;
+    echo_typed = !echo_differs();
   }
+  ASSERT_TRUE(echo_typed) << "xdotool did not type the line as it stands in six tries";
   display.Run("xdotool key Return");
   ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
   display.Run("xdotool key F12");
