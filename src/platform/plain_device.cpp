@@ -9,6 +9,7 @@
 #include "platform/devices.h"
 #include "platform/stream_line.h"
 #include "text/charset.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -28,10 +29,7 @@ void AppendStandIn(std::string& out, char c, StreamEncoding encoding) {
     out += b == 0x7F ? '?' : static_cast<char>(b + 0x40);
     return;
   }
-  const char32_t picture = b == 0x7F ? 0x2421 : 0x2400 + b;
-  out += static_cast<char>(0xE0 | (picture >> 12));
-  out += static_cast<char>(0x80 | ((picture >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (picture & 0x3F));
+  AppendUtf8(out, b == 0x7F ? 0x2421 : 0x2400 + b);
 }
 
 // Bytes as they are, but every control byte as its stand-in.
