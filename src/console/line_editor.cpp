@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr size_t kMaxLineBytes = 255;
-
 // A cell of the echo, counted from the row where the echo starts (line 0).
 struct EchoCell {
   int line = 0;

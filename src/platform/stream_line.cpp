@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "console/cursor_walk.h"
+#include "console/line_editor.h"
 #include "text/charset.h"
 
 namespace {
 
-constexpr size_t kMaxLineBytes = 255;
 // Enough of the converted line to cut it: the character that may end past byte 255 is whole.
 constexpr size_t kCutWindowBytes = 2 * kMaxLineBytes;
 // The typed bytes converted at a time.
