@@ -49,6 +49,22 @@ std::string ReadAt(int fd, long offset, size_t count, const char* where) {
   return bytes;
 }
 
+// fdatasync, again as long as a signal interrupts it.
+int Flush(int fd) {
+  int result = 0;
+  while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// One write, again as long as a signal interrupts it before it has written anything.
+ssize_t WriteOnce(int fd, const char* bytes, size_t count) {
+  ssize_t put = 0;
+  while ((put = write(fd, bytes, count)) < 0 && errno == EINTR) {
+  }
+  return put;
+}
+
 void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -60,7 +76,7 @@ void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
     }
     done += static_cast<size_t>(put);
   }
-  if (fdatasync(fd) != 0) StopOnSystemError(where);
+  if (Flush(fd) != 0) StopOnSystemError(where);
 }
 
 // A fresh file: the header, zero but for the new-user marker, and the seed sentences.
@@ -192,7 +208,7 @@ long LockedLength(KnowledgeFile& file, const char* where) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) fdatasync(fd);
+  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) Flush(fd);
   if (lock) flock(fd, LOCK_UN);
   errno = error;
   StopOnSystemError("AppendText");
@@ -266,18 +282,19 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
     end = length + static_cast<long>(bytes.size());
     // One write at the end; a failed or short write leaves the file as it was.
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    const ssize_t put = WriteOnce(fd, bytes.data(), bytes.size());
     if (put < 0) TakeBackAppend(fd, length, length, errno);
     if (put != static_cast<ssize_t>(bytes.size())) {
       // A short write gives no reason; trying the rest gives the system's own.
-      const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
+      const ssize_t rest =
+          WriteOnce(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
       const int error = rest < 0 ? errno : ENOSPC;
       TakeBackAppend(fd, length, FileLength(fd, "AppendText"), error);
     }
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
-  if (fdatasync(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
+  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
   file.known_length = end;
   return true;
 }
