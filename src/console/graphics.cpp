@@ -1,11 +1,11 @@
 #include "console/graphics.h"
 
-#include "console/device.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
+
+#include "console/device.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ void PasteBlock(Console& console, int x, int y, const PixelBlock& block) {
   if (left >= right) return;
   const int last_row = std::min(block.height, Screen::kHeight - y);
   for (int row = std::max(0, -y); row < last_row; ++row) {
-    const auto from = block.pixels.begin() + static_cast<std::ptrdiff_t>(row) * block.width +
-                      (left - x);
+    const auto from =
+        block.pixels.begin() + static_cast<std::ptrdiff_t>(row) * block.width + (left - x);
     std::transform(from, from + (right - left), &console.model.Pixel(left, y + row),
                    [](uint8_t pixel) { return static_cast<uint8_t>(pixel & 15); });
   }
