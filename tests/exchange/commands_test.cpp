@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "reliability/program_run.h"
+#include "support/knowledge_header.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 
@@ -21,17 +22,6 @@ namespace {
 using reliability::Ended;
 using reliability::Program;
 using reliability::RunProgram;
-
-std::string Header(std::string_view name = {}) {
-  std::string header(88, '\0');
-  header[21] = '\x82';
-  header[22] = '\x77';
-  if (!name.empty()) {
-    header[20] = static_cast<char>(name.size());
-    header.replace(21, name.size(), name);
-  }
-  return header;
-}
 
 class CommandsTest : public ::testing::Test {
  protected:
@@ -55,7 +45,7 @@ struct ImportCase {
 };
 
 TEST_F(CommandsTest, ImportReportsAndExitsByWhatItTook) {
-  const std::string hanako = Header(Sjis("はなこ").Bytes());
+  const std::string hanako = KnowledgeHeader(Sjis("はなこ").Bytes());
   const std::string full = hanako + std::string(10239, 'x') + "\r\n";
   const ImportCase cases[] = {
       {"every line taken", hanako, "ねこ　は　かわいい\n", 0,
@@ -116,7 +106,7 @@ TEST_F(CommandsTest, FileErrorsExitWithOneAndCreateNothing) {
 
 TEST_F(CommandsTest, ExportWritesTheTextInTheEncodingAskedAndLeavesTheFileAlone) {
   const std::string before =
-      Header(Sjis("はなこ").Bytes()) + Sjis("ねこ　は　かわいい\r\n").Bytes();
+      KnowledgeHeader(Sjis("はなこ").Bytes()) + Sjis("ねこ　は　かわいい\r\n").Bytes();
   WriteBytes(knowledge_, before);
   chmod(knowledge_.c_str(), 0444);  // read only: the export needs no more
   Ended ended = Run({"--export", "-"});
@@ -132,7 +122,7 @@ TEST_F(CommandsTest, ExportWritesTheTextInTheEncodingAskedAndLeavesTheFileAlone)
 }
 
 TEST_F(CommandsTest, ExportWaitsForAWriterThatHoldsTheLock) {
-  WriteBytes(knowledge_, Header() + Sjis("ねこ　は　かわいい\r\n").Bytes());
+  WriteBytes(knowledge_, KnowledgeHeader() + Sjis("ねこ　は　かわいい\r\n").Bytes());
   const int held = open(knowledge_.c_str(), O_WRONLY | O_APPEND);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   Program program({PONIRUN_BINARY, "--file", knowledge_, "--export", "-"}, dir_.File("stderr"));

@@ -8,22 +8,11 @@
 #include "exchange/knowledge_export.h"
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
+#include "support/knowledge_header.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 
 namespace {
-
-// A header with the new-user marker, or with `name` registered.
-std::string Header(std::string_view name = {}) {
-  std::string header(kHeaderBytes, '\0');
-  header[21] = '\x82';
-  header[22] = '\x77';
-  if (!name.empty()) {
-    header[20] = static_cast<char>(name.size());
-    header.replace(21, name.size(), name);
-  }
-  return header;
-}
 
 // CP932 lines, each with CR LF, from UTF-8 lines separated by "\n".
 std::string Lines(std::string_view utf8) {
@@ -53,7 +42,7 @@ class ImportTest : public ::testing::Test {
 };
 
 TEST_F(ImportTest, RefusesEachLineThatATaughtSentenceCouldNotBeAndTeachesTheRest) {
-  const std::string before = Header(Sjis("はなこ").Bytes()) + Lines("ねこ　は　かわいい");
+  const std::string before = KnowledgeHeader(Sjis("はなこ").Bytes()) + Lines("ねこ　は　かわいい");
   Write(before);
   const ImportReport report = Import(
       "# a comment\n"
@@ -95,13 +84,13 @@ TEST_F(ImportTest, AnEmptyFileGetsTheBareHeaderAndTheNameOfTheText) {
   const ImportReport report = Import("# name: はなこ\nはなこ　は　あなた\n# name: たろう\n");
   EXPECT_EQ(report.registered_name, Sjis("はなこ"));
   EXPECT_EQ(report.taught, 1);
-  EXPECT_EQ(FileBytes(), Header(Sjis("はなこ").Bytes()) + Lines("はなこ　は　あなた"));
+  EXPECT_EQ(FileBytes(), KnowledgeHeader(Sjis("はなこ").Bytes()) + Lines("はなこ　は　あなた"));
   EXPECT_EQ(EnglishSummary(report),
             "registered the name はなこ; 1 taught, 0 already known, 0 refused");
 }
 
 TEST_F(ImportTest, ANameLineIsACommentInARegisteredUsersFile) {
-  const std::string before = Header(Sjis("はなこ").Bytes());
+  const std::string before = KnowledgeHeader(Sjis("はなこ").Bytes());
   Write(before);
   const ImportReport report = Import("# name: たろう\n");
   EXPECT_TRUE(report.registered_name.Empty());
@@ -115,7 +104,7 @@ TEST_F(ImportTest, NothingIsWrittenWhenTheLinesDoNotFit) {
     text += Sjis("A　B　").Bytes() + std::to_string(1000 + i) + "\r\n";
   text += std::string(10230 - text.size() - 2, 'x') + "\r\n";
   ASSERT_EQ(text.size(), 10230u);
-  const std::string before = Header(Sjis("はなこ").Bytes()) + text;
+  const std::string before = KnowledgeHeader(Sjis("はなこ").Bytes()) + text;
   Write(before);
   const ImportReport fits = [&] {
     const std::string copy = dir_.File("copy.dta");
@@ -140,7 +129,7 @@ TEST_F(ImportTest, NothingIsWrittenWhenTheLinesDoNotFit) {
 }
 
 TEST_F(ImportTest, LinesPastTheCapacityAreStillComparedWithEachOther) {
-  Write(Header() + std::string(10200, 'x') + "\r\n");
+  Write(KnowledgeHeader() + std::string(10200, 'x') + "\r\n");
   const ImportReport report = Import(std::string(40, 'a') + "　b　c\n" + std::string(40, 'd') +
                                      "　e　f\n" + std::string(40, 'd') + "　e　f\n");
   EXPECT_EQ(report.taught, 2);
@@ -149,7 +138,7 @@ TEST_F(ImportTest, LinesPastTheCapacityAreStillComparedWithEachOther) {
 }
 
 TEST_F(ImportTest, ALastLineWithoutItsLineEndIsCompletedFirst) {
-  const std::string before = Header() + Lines("A　B　C") + Sjis("D　E　F").Bytes();
+  const std::string before = KnowledgeHeader() + Lines("A　B　C") + Sjis("D　E　F").Bytes();
   Write(before);
   const ImportReport report = Import("D　E　F\nG　H　I\n");
   EXPECT_EQ(report.known, 1);
@@ -157,22 +146,22 @@ TEST_F(ImportTest, ALastLineWithoutItsLineEndIsCompletedFirst) {
 }
 
 TEST_F(ImportTest, Cp932InputIsTakenAsItStands) {
-  Write(Header());
+  Write(KnowledgeHeader());
   const std::string text =
       Sjis("ソ　は　\\\\").Bytes() + "\n" + Sjis("\\x85\\x40　は　ふしぎ").Bytes() + "\n";
   const ImportReport report = Import(text, TextEncoding::Cp932);
   EXPECT_EQ(report.taught, 2);
-  EXPECT_EQ(FileBytes(), Header() + Sjis("ソ　は　\\").Bytes() + "\r\n\x85\x40" +
+  EXPECT_EQ(FileBytes(), KnowledgeHeader() + Sjis("ソ　は　\\").Bytes() + "\r\n\x85\x40" +
                              Sjis("　は　ふしぎ").Bytes() + "\r\n");
 }
 
 TEST_F(ImportTest, ExportWritesTheNameAndEveryLineAsStored) {
   KnowledgeFileContents contents;
-  contents.header = Header(Sjis("はなこ").Bytes());
+  contents.header = KnowledgeHeader(Sjis("はなこ").Bytes());
   contents.text = Lines("A　は　B\n#C　は　\\") + "x\x82";
   EXPECT_EQ(KnowledgeAsText(contents, TextEncoding::Utf8),
             "# name: はなこ\nA　は　B\n\\x23C　は　\\\\\nx\\x82\n");
-  contents.header = Header();
+  contents.header = KnowledgeHeader();
   contents.text.clear();
   EXPECT_EQ(KnowledgeAsText(contents, TextEncoding::Utf8), "# name:\n");
 }

@@ -12,6 +12,7 @@
 #include "exchange/knowledge_import.h"
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
+#include "support/knowledge_header.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
 
@@ -140,9 +141,7 @@ TEST(RoundTripTest, OddBytesComeBackByteForByte) {
 TEST(RoundTripTest, LinesThatAreNoSentencesAreToldNotLost) {
   TempDir dir;
   const std::string original = dir.File("odd.dta");
-  std::string header(kHeaderBytes, '\0');
-  header[21] = '\x82';
-  header[22] = '\x77';
+  const std::string header = KnowledgeHeader();
   WriteBytes(original, header + Sjis("A　は　B\r\nA　は　B\r\nC　は\r\n").Bytes() + "D\x1B\r\n");
   const Outcome after = RoundTrip(original, TextEncoding::Utf8, dir);
   EXPECT_EQ(after.report.taught, 1);
