@@ -50,6 +50,22 @@ std::string ReadAt(int fd, long offset, size_t count, const char* where) {
   return bytes;
 }
 
+// fdatasync, again as long as a signal interrupts it.
+int Flush(int fd) {
+  int result = 0;
+  while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// One write, again as long as a signal interrupts it before it has written anything.
+ssize_t WriteOnce(int fd, const char* bytes, size_t count) {
+  ssize_t put = 0;
+  while ((put = write(fd, bytes, count)) < 0 && errno == EINTR) {
+  }
+  return put;
+}
+
 void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -61,7 +77,7 @@ void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
     }
     done += static_cast<size_t>(put);
   }
-  if (fdatasync(fd) != 0) StopOnSystemError(where);
+  if (Flush(fd) != 0) StopOnSystemError(where);
 }
 
 // A fresh file: the header, zero but for the new-user marker, and the seed sentences.
@@ -159,14 +175,50 @@ bool TakeLock(int fd, const char* where) {
   }
 }
 
-// The file's length under the lock, checked against the longest this run has seen: a file
-// cut behind the run's back is not written to, lest a line land in the header or in a gap.
+// How many of the file's last bytes the run keeps to find them again before it writes.
+constexpr long kKnownEndBytes = 256;
+
+// The file is `length` bytes long, all of them seen by this run: its last bytes are kept.
+void RememberEnd(KnowledgeFile& file, long length, const char* where) {
+  file.known_length = length;
+  const long from = std::max(0L, length - kKnownEndBytes);
+  file.known_end = ReadAt(file.fd, from, static_cast<size_t>(length - from), where);
+}
+
+// Stops the run unless the path still names the file this run has open: a file renamed over
+// it or deleted would take the appends into an inode that nobody sees again.
+void CheckPathNamesTheFile(const KnowledgeFile& file, const char* where) {
+  struct stat named {};
+  if (stat(file.path.c_str(), &named) != 0) {
+    const int error = errno;
+    StopRun(FatalCause::SystemFailure, where,
+            error == ENOENT ? file.path + " was deleted by another program"
+                            : file.path + " can no longer be reached: " + std::strerror(error));
+  }
+  struct stat opened {};
+  if (fstat(file.fd, &opened) != 0) StopOnSystemError(where);
+  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+    StopRun(FatalCause::SystemFailure, where,
+            file.path + " was replaced by another program: the name leads to another file now");
+  }
+}
+
+// The file's length under the lock, checked against what this run has seen: a file cut behind
+// the run's back, or rewritten there, is not written to, lest a line land in the header, in a
+// gap or behind bytes the run never read; nor is a file that its path no longer names.
 long LockedLength(KnowledgeFile& file, const char* where) {
+  CheckPathNamesTheFile(file, where);
   const long length = FileLength(file.fd, where);
   if (length < file.known_length) {
     StopRun(FatalCause::SystemFailure, where,
             file.path + " was cut short by another program: " + std::to_string(length) +
                 " bytes, where this run knows " + std::to_string(file.known_length));
+  }
+  const long from = file.known_length - static_cast<long>(file.known_end.size());
+  if (ReadAt(file.fd, from, file.known_end.size(), where) != file.known_end) {
+    StopRun(FatalCause::SystemFailure, where,
+            file.path + " was rewritten by another program: its bytes up to byte " +
+                std::to_string(file.known_length) + " are not those this run read");
   }
   return length;
 }
@@ -181,7 +233,7 @@ long LockedLength(KnowledgeFile& file, const char* where) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) fdatasync(fd);
+  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) Flush(fd);
   if (lock) flock(fd, LOCK_UN);
   errno = error;
   StopOnSystemError("AppendText");
@@ -232,12 +284,13 @@ void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
     }
   }
   const KnowledgeFileLock lock(state, "OpenKnowledgeFile");
-  file.known_length = FileLength(file.fd, "OpenKnowledgeFile");
-  if (file.known_length == 0) {
+  long length = LockedLength(file, "OpenKnowledgeFile");
+  if (length == 0) {
     const std::string fresh = FreshFile(start);
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
-    file.known_length = static_cast<long>(fresh.size());
+    length = static_cast<long>(fresh.size());
   }
+  RememberEnd(file, length, "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -253,12 +306,14 @@ SjisString ReadUserName(DialogueState& state) {
 
 void WriteUserName(DialogueState& state, const SjisString& name) {
   const KnowledgeFileLock lock(state, "WriteUserName");
-  LockedLength(state.File, "WriteUserName");
+  const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
   WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
           "WriteUserName");
   if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
+  // A short file's last bytes are the name's.
+  RememberEnd(state.File, length, "WriteUserName");
 }
 
 bool AppendText(DialogueState& state, const SjisString& lines) {
@@ -273,25 +328,26 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
     end = length + static_cast<long>(bytes.size());
     // One write at the end; a failed or short write leaves the file as it was.
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    const ssize_t put = WriteOnce(fd, bytes.data(), bytes.size());
     if (put < 0) TakeBackAppend(fd, length, length, errno);
     if (put != static_cast<ssize_t>(bytes.size())) {
       // A short write gives no reason; trying the rest gives the system's own.
-      const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
+      const ssize_t rest =
+          WriteOnce(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
       const int error = rest < 0 ? errno : ENOSPC;
       TakeBackAppend(fd, length, FileLength(fd, "AppendText"), error);
     }
+    RememberEnd(file, end, "AppendText");
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
-  if (fdatasync(fd) != 0) TakeBackAppend(fd, length, end, errno, file.lock_depth == 0);
-  file.known_length = end;
+  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, file.lock_depth == 0);
   return true;
 }
 
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
-  state.File.known_length = std::max(state.File.known_length, length);
+  if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
   long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
   // Never more than the buffer holds, however long the file.
   const std::string text =
