@@ -422,9 +422,10 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
     at += got;
   }
   flock(fd, LOCK_UN);
-  if (!bytes.empty() && bytes.size() < kHeaderBytes) {
-    return path + " is " + std::to_string(bytes.size()) + " bytes long, shorter than its " +
-           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+  if (const std::string why = WhyNotAKnowledgeFile(
+          std::string_view(bytes).substr(0, std::min(bytes.size(), kBytesToJudge)));
+      !why.empty()) {
+    return path + " " + why + ": not a knowledge file";
   }
   contents.header = bytes.substr(0, std::min<size_t>(bytes.size(), kHeaderBytes));
   contents.text = bytes.size() > kHeaderBytes ? bytes.substr(kHeaderBytes) : std::string();

@@ -98,6 +98,14 @@ TEST_F(CommandsTest, FileErrorsExitWithOneAndCreateNothing) {
   EXPECT_NE(ended.err.find("cannot open " + knowledge_ + " for reading"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(knowledge_));
 
+  // An exported text is no knowledge file: exported again, it is refused.
+  WriteBytes(knowledge_, "# name:\nA\n");
+  ended = Run({"--export", "-"});
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_NE(ended.err.find("not a knowledge file"), std::string::npos);
+  EXPECT_EQ(ended.out, "");
+
+  std::filesystem::remove(knowledge_);
   std::filesystem::create_directory(knowledge_);
   ended = Run({"--import", "-"}, "ねこ　は　かわいい\n");
   EXPECT_EQ(ended.status, 1);
