@@ -33,6 +33,25 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
   return resolved(a) == resolved(b);
 }
 
+// The refusal of options that ask for more than one run, or for a file written over the
+// knowledge file.
+std::string ConflictOf(const RunOptions& options) {
+  if (!options.export_to.empty() && !options.import_from.empty())
+    return "--export and --import are one at a time";
+  const std::pair<const char*, const std::string*> written[] = {
+      {"--screenshot", &options.screenshot},
+      {"--export", &options.export_to},
+  };
+  for (const auto& [option, path] : written) {
+    if (path->empty() || *path == "-") continue;
+    if (NameTheSameFile(*path, options.file)) {
+      return std::string(option) + " " + *path + " would replace the knowledge file " +
+             options.file;
+    }
+  }
+  return {};
+}
+
 // One option: a row of the table that both the parser and --help read.
 struct OptionRow {
   const char* name;        // the long name, after "--"
@@ -101,6 +120,20 @@ const OptionRow kOptions[] = {
      [](RunOptions& options, const std::string& value) {
        options.screenshot = value;
        return NeedsAPath("screenshot", value);
+     }},
+    {"export", 0, "FILE",
+     "write the knowledge as UTF-8 text (--encoding\n"
+     "cp932: CP932) to FILE (- for stdout) and exit",
+     [](RunOptions& options, const std::string& value) {
+       options.export_to = value;
+       return NeedsAPath("export", value);
+     }},
+    {"import", 0, "FILE",
+     "teach the sentences of a text FILE (- for stdin)\n"
+     "and exit",
+     [](RunOptions& options, const std::string& value) {
+       options.import_from = value;
+       return NeedsAPath("import", value);
      }},
     {"help", 'h', nullptr, "show this help and exit",
      [](RunOptions& options, const std::string&) {
@@ -233,10 +266,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     error = "--scale works only with --window";
     return std::nullopt;
   }
-  if (!options.screenshot.empty() && NameTheSameFile(options.screenshot, options.file)) {
-    error =
-        "--screenshot " + options.screenshot + " would replace the knowledge file " + options.file;
-    return std::nullopt;
-  }
+  error = ConflictOf(options);
+  if (!error.empty()) return std::nullopt;
   return options;
 }

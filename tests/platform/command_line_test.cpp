@@ -25,6 +25,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(options->scale, 3);
 }
 
+TEST(CommandLineTest, ReadsTheRunsInPlaceOfADialogue) {
+  std::string error;
+  auto options = ParseCommandLine({"--export", "-"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->export_to, "-");
+  options = ParseCommandLine({"--import", "in.txt", "--file", "k.dta"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->import_from, "in.txt");
+}
+
 TEST(CommandLineTest, DefaultsWithoutOptions) {
   std::string error;
   auto options = ParseCommandLine({}, error);
@@ -96,6 +106,11 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
       {{"--window", "--pl"}, "--plain and --window cannot be used together"},
       {{"--scale", "3"}, "--scale works only with --window"},
       {{"--plain", "--scale=3"}, "--scale works only with --window"},
+      {{"--export"}, "option --export needs a value"},
+      {{"--import", ""}, "--import needs a path"},
+      {{"--export", "-", "--import", "-"}, "--export and --import are one at a time"},
+      {{"--file", "k.dta", "--export", "./k.dta"},
+       "--export ./k.dta would replace the knowledge file k.dta"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -109,9 +124,10 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
 // Every option is in --help, with its value's name, on lines that fit 80 columns.
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"      --plain ", "      --window ", "      --scale N ",
-                             "      --file PATH ", "      --seed N ", "      --encoding ENC ",
-                             "      --screenshot FILE ", "  -h, --help ", "      --version "}) {
+  for (const char* option :
+       {"      --plain ", "      --window ", "      --scale N ", "      --file PATH ",
+        "      --seed N ", "      --encoding ENC ", "      --screenshot FILE ",
+        "      --export FILE ", "      --import FILE ", "  -h, --help ", "      --version "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
   std::istringstream lines(usage);
