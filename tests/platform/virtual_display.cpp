@@ -199,24 +199,35 @@ std::optional<DecodedPng> VirtualDisplay::Pixels(WindowId window) const {
                             static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
   if (image == nullptr) return std::nullopt;
   // The channels as the visual's masks place them; every test display is 24 bits deep.
-  const auto channel = [](unsigned long pixel, unsigned long mask) {
+  struct Channel {
+    unsigned long mask;
     int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-      mask >>= 1;
-      ++shift;
-    }
-    return static_cast<uint8_t>((pixel >> shift) & mask);
   };
+  Channel channels[] = {{image->red_mask}, {image->green_mask}, {image->blue_mask}};
+  for (Channel& channel : channels) {
+    while (channel.mask != 0 && (channel.mask & 1) == 0) {
+      channel.mask >>= 1;
+      ++channel.shift;
+    }
+  }
   DecodedPng picture;
   picture.width = image->width;
   picture.height = image->height;
-  picture.rgb.reserve(static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3);
+  picture.rgb.resize(static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 3);
+  uint8_t* out = picture.rgb.data();
+  // Pixels of 32 bits are read in place: a picture a window large is a million of them.
+  const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
   for (int y = 0; y < image->height; ++y) {
+    const auto* row = reinterpret_cast<const unsigned char*>(image->data) +
+                      static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
     for (int x = 0; x < image->width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      picture.rgb.push_back(channel(pixel, image->red_mask));
-      picture.rgb.push_back(channel(pixel, image->green_mask));
-      picture.rgb.push_back(channel(pixel, image->blue_mask));
+      const unsigned char* p = row + 4 * static_cast<size_t>(x);
+      const unsigned long pixel =
+          words ? static_cast<unsigned long>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
+                : XGetPixel(image, x, y);
+      for (const Channel& channel : channels) {
+        *out++ = static_cast<uint8_t>(pixel >> channel.shift & channel.mask);
+      }
     }
   }
   XDestroyImage(image);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,34 +53,59 @@ std::optional<DecodedPng> ScreenIn(const DecodedPng& big, Placement place, std::
               ", not " + std::to_string(expected_width) + "x" + std::to_string(expected_height);
     return std::nullopt;
   }
+  // Row by row with memcmp where it can: a sanitized build would take seconds over the pixels
+  // one by one, and a wait takes many pictures.
+  const size_t row_bytes = static_cast<size_t>(big.width) * 3;
+  const size_t left_bytes = static_cast<size_t>(place.left) * 3;
+  const size_t screen_bytes = static_cast<size_t>(640 * place.factor) * 3;
+  const std::vector<uint8_t> black(row_bytes, 0);
+  const auto row_at = [&](int y) { return big.rgb.data() + static_cast<size_t>(y) * row_bytes; };
+  // The x of the first pixel from byte `from` on where `row` and `like` differ.
+  const auto first_not = [](const uint8_t* row, const uint8_t* like, size_t from) {
+    size_t at = from;
+    while (row[at] == like[at]) ++at;
+    return std::to_string(at / 3) + ",";
+  };
   DecodedPng screen;
   screen.width = 640;
   screen.height = 400;
   screen.rgb.resize(640 * 400 * 3);
   for (int y = 0; y < big.height; ++y) {
-    for (int x = 0; x < big.width; ++x) {
-      const int sx = (x - place.left) / place.factor;
-      const int sy = (y - place.top) / place.factor;
-      const bool on_screen = x >= place.left && y >= place.top && sx < 640 && sy < 400;
-      const uint32_t c = big.At(x, y);
-      const std::string where = std::to_string(x) + "," + std::to_string(y);
-      if (!on_screen) {
-        if (c == 0) continue;
-        problem = "the window is not black around the screen at " + where;
-        return std::nullopt;
-      }
-      const size_t i = (static_cast<size_t>(sy) * 640 + static_cast<size_t>(sx)) * 3;
-      const bool block_start =
-          (x - place.left) % place.factor == 0 && (y - place.top) % place.factor == 0;
-      if (block_start) {
-        screen.rgb[i] = static_cast<uint8_t>(c >> 16);
-        screen.rgb[i + 1] = static_cast<uint8_t>(c >> 8);
-        screen.rgb[i + 2] = static_cast<uint8_t>(c);
-      } else if (screen.At(sx, sy) != c) {
+    const uint8_t* row = row_at(y);
+    const int sy = (y - place.top) / place.factor;
+    const size_t right = left_bytes + screen_bytes;
+    const bool beside = y < place.top || sy >= 400;
+    if (std::memcmp(row, black.data(), beside ? row_bytes : left_bytes) != 0) {
+      problem = "the window is not black around the screen at " + first_not(row, black.data(), 0) +
+                std::to_string(y);
+      return std::nullopt;
+    }
+    if (beside) continue;
+    if (std::memcmp(row + right, black.data(), row_bytes - right) != 0) {
+      problem = "the window is not black around the screen at " +
+                first_not(row, black.data(), right) + std::to_string(y);
+      return std::nullopt;
+    }
+    if ((y - place.top) % place.factor != 0) {
+      // The rows of a block repeat its first row.
+      const uint8_t* block_row = row_at(y - (y - place.top) % place.factor);
+      if (std::memcmp(row + left_bytes, block_row + left_bytes, screen_bytes) == 0) continue;
+      problem = "the window is not the screen scaled by " + std::to_string(place.factor) + " at " +
+                first_not(row, block_row, left_bytes) + std::to_string(y);
+      return std::nullopt;
+    }
+    const uint8_t* pixels = row + left_bytes;
+    uint8_t* out = screen.rgb.data() + static_cast<size_t>(sy) * 640 * 3;
+    for (int sx = 0; sx < 640; ++sx) {
+      const uint8_t* block = pixels + static_cast<size_t>(sx * place.factor) * 3;
+      for (int k = 1; k < place.factor; ++k) {
+        if (std::memcmp(block, block + 3 * k, 3) == 0) continue;
         problem = "the window is not the screen scaled by " + std::to_string(place.factor) +
-                  " at " + where;
+                  " at " + std::to_string(place.left + sx * place.factor + k) + "," +
+                  std::to_string(y);
         return std::nullopt;
       }
+      std::memcpy(out + 3 * sx, block, 3);
     }
   }
   return screen;
