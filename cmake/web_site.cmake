@@ -15,7 +15,7 @@ add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
 target_link_libraries(ponirun_web PRIVATE ponirun_web_core)
 add_dependencies(ponirun_web ponirun_font_subset)
 target_link_options(ponirun_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_jp.hex)
 set_target_properties(ponirun_web PROPERTIES
@@ -26,4 +26,15 @@ file(GLOB PONIRUN_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 foreach(page_file ${PONIRUN_PAGE_FILES})
   get_filename_component(name ${page_file} NAME)
   configure_file(${page_file} ${PONIRUN_SITE}/${name} COPYONLY)
+endforeach()
+
+# The licences beside what the site ships: the program's own, and the font's for the glyphs that
+# ponirun.data carries (Debian's notice of the unifont package and the licence it names).
+foreach(pair "${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt"
+             "/usr/share/doc/unifont/copyright:unifont-copyright.txt"
+             "/usr/share/common-licenses/GPL-2:GPL-2.txt")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  configure_file(${source} ${PONIRUN_SITE}/${name} COPYONLY)
 endforeach()

@@ -1,3 +1,5 @@
+#include "dialogue/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
 #include "support/temp_dir.h"
@@ -64,6 +65,7 @@ TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
   const std::string full =
       std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
   WriteBytes(path_, full);
+  ReloadText(*state_);  // the run has read the full file
   state_->LearnRequest = -1;
   state_->MatchFlag = 3;
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");
