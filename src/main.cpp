@@ -15,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/devices.h"
 #include "platform/knowledge_place.h"
+#include "platform/message_catalogue.h"
 #include "record/dialogue_state.h"
 
 namespace {
@@ -75,6 +76,7 @@ int RunImport(const RunOptions& options) {
 int main(int argc, char** argv) {
   if (!OpenClosedStandardDescriptors()) return 1;
   std::setlocale(LC_ALL, "");
+  OpenMessageCatalogue();
   // Past a file-size limit an append must fail and be undone, not kill the run halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
