@@ -250,6 +250,34 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   StopOnSystemError("AppendText");
 }
 
+// The text area's bytes that a load takes: all of them, or past capacity the whole lines that
+// fit.
+struct LoadableText {
+  std::string bytes;  // at most kTextCapacity of the text area's first bytes
+  long length = 0;    // how many of them are loaded
+};
+
+// The text of a file `length` bytes long. One past capacity (written elsewhere) is said once a
+// run, the first time it is seen: at the start, before anything is shown.
+LoadableText ReadLoadableText(DialogueState& state, long length, const char* where) {
+  KnowledgeFile& file = state.File;
+  LoadableText text;
+  text.length = length > kHeaderBytes ? length - kHeaderBytes : 0;
+  // Never more than the buffer holds, however long the file.
+  text.bytes = ReadAt(file.fd, kHeaderBytes,
+                      static_cast<size_t>(std::min<long>(text.length, kTextCapacity)), where);
+  if (text.length <= kTextCapacity) return text;
+  const size_t last_line_end = std::string_view(text.bytes).rfind("\r\n");
+  text.length = last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
+  if (!file.told_past_capacity) {
+    Notice(state.Console, file.path + ": the text area is longer than " +
+                              std::to_string(kTextCapacity) + " bytes; only its first " +
+                              std::to_string(text.length) + " bytes are used");
+    file.told_past_capacity = true;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string CheckKnowledgeFile(KnowledgeFile& file) {
@@ -282,6 +310,8 @@ void OpenKnowledgeFile(DialogueState& state) {
     length = static_cast<long>(fresh.size());
   }
   RememberEnd(file, length, "OpenKnowledgeFile");
+  // A text past capacity is said now, for a new user as for one greeted by name.
+  (void)ReadLoadableText(state, length, "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -341,23 +371,10 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
-  long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
-  // Never more than the buffer holds, however long the file.
-  const std::string text =
-      ReadAt(state.File.fd, kHeaderBytes,
-             static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
-  if (text_length > kTextCapacity) {
-    // Written elsewhere: load the whole lines that fit.
-    const size_t last_line_end = std::string_view(text).rfind("\r\n");
-    text_length =
-        last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
-    Notice(state.Console, state.File.path + ": the text area is longer than " +
-                              std::to_string(kTextCapacity) + " bytes; only its first " +
-                              std::to_string(text_length) + " bytes are used");
-  }
-  if (text_length > 0)
-    std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
-  state.TextLength = static_cast<int>(text_length);
+  const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+  if (text.length > 0)
+    std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+  state.TextLength = static_cast<int>(text.length);
   ++state.TextGeneration;
 }
 
