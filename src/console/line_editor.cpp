@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <compare>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,66 +22,59 @@ struct EchoCell {
   friend auto operator<=>(const EchoCell&, const EchoCell&) = default;
 };
 
-// Where the characters of a line go when they are printed from the echo's start.
-struct EchoLayout {
-  std::vector<EchoCell> carets;  // the caret's cell in front of each character, then at the end
-  std::vector<std::pair<EchoCell, unsigned char>> fills;  // every filled cell and its byte
-  EchoCell end;                                           // the cursor after the whole line
-  bool end_past_end = false;
+struct EchoFill {
+  EchoCell cell;
+  unsigned char byte = ' ';
 };
 
-EchoLayout LayOut(const std::vector<std::string>& characters, int start_column,
-                  bool start_past_end) {
-  EchoLayout layout;
+// Where a walk through the echo stands: the cell of the next character, or past the end of
+// its row.
+struct EchoWalk {
   int line = 0;
-  int column = start_column;
-  bool past_end = start_past_end;
-  const auto where_next = [&] { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; };
-  for (const std::string& character : characters) {
-    switch (EffectOf(character)) {
-      case CharacterEffect::LineEnd:
-        layout.carets.push_back(where_next());
-        ++line;
-        column = 1;
-        past_end = false;
-        break;
-      case CharacterEffect::Bell:
-        layout.carets.push_back(where_next());
-        break;
-      case CharacterEffect::Shown: {
-        const int width = static_cast<int>(character.size());
-        if (NeedsMoveOn(column, past_end, width)) {
-          ++line;
-          column = 1;
-          past_end = false;
-        }
-        layout.carets.push_back({line, column});
-        for (int i = 0; i < width; ++i) {
-          layout.fills.push_back(
-              {{line, column + i}, static_cast<unsigned char>(character[static_cast<size_t>(i)])});
-        }
-        MovePast(column, past_end, width);
-        break;
-      }
+  int column = 1;
+  bool past_end = false;
+  EchoCell Next() const { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; }
+};
+
+// Walks over one character as printing would: adds the cells it fills, in order, and gives
+// the caret's cell in front of it.
+EchoCell LayOutCharacter(const std::string& character, EchoWalk& walk,
+                         std::vector<EchoFill>& fills) {
+  switch (EffectOf(character)) {
+    case CharacterEffect::LineEnd: {
+      const EchoCell caret = walk.Next();
+      walk = {walk.line + 1, 1, false};
+      return caret;
     }
+    case CharacterEffect::Bell:
+      return walk.Next();
+    case CharacterEffect::Shown:
+      break;
   }
-  layout.carets.push_back(where_next());
-  layout.end = {line, column};
-  layout.end_past_end = past_end;
-  return layout;
+  const int width = static_cast<int>(character.size());
+  if (NeedsMoveOn(walk.column, walk.past_end, width)) walk = {walk.line + 1, 1, false};
+  const EchoCell caret{walk.line, walk.column};
+  for (int i = 0; i < width; ++i) {
+    fills.push_back({{walk.line, walk.column + i},
+                     static_cast<unsigned char>(character[static_cast<size_t>(i)])});
+  }
+  MovePast(walk.column, walk.past_end, width);
+  return caret;
 }
 
-// Typing and editing one line on a device that delivers single keys. The echo is laid out
-// afresh after every key, so insertions and deletions in the middle rewrap what follows.
+// Typing and editing one line on a device that delivers single keys. An edit lays out the
+// echo again from its first changed character, so that insertions and deletions in the middle
+// rewrap what follows, and only the cells whose bytes changed are put into the model: the
+// characters in front of the edit lie where they lay, and the echo's cells, in the order of
+// its characters, run forward through the rows.
 class LineEditor {
  public:
   explicit LineEditor(Console& console)
       : console_(console),
         screen_(console.model),
         start_row_(screen_.row),
-        start_column_(screen_.column),
-        start_past_end_(screen_.past_end),
-        in_flow_(AtFlowPosition(screen_)) {}
+        in_flow_(AtFlowPosition(screen_)),
+        walks_{{0, screen_.column, screen_.past_end}} {}
 
   SjisString Run() {
     Redraw();
@@ -123,6 +115,7 @@ class LineEditor {
           characters_.clear();
           caret_ = 0;
           bytes_ = 0;
+          changed_from_ = 0;
           break;
         case Key::Kind::Enter:
           return Finish();
@@ -154,6 +147,7 @@ class LineEditor {
       SoundBell(console_);
       return false;
     }
+    changed_from_ = std::min(changed_from_, caret_);
     for (const std::string_view character : SplitCharacters(text)) {
       characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++),
                          std::string(character));
@@ -163,6 +157,7 @@ class LineEditor {
   }
 
   void Erase(size_t index) {
+    changed_from_ = std::min(changed_from_, index);
     bytes_ -= characters_[index].size();
     characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(index));
   }
@@ -173,25 +168,49 @@ class LineEditor {
     screen_.At(row, cell.column) = Cell{byte, static_cast<unsigned char>(screen_.colour)};
   }
 
+  // Lays out the characters from `from` on; gives the cells the old layout filled from there.
+  std::vector<EchoFill> LayOutFrom(size_t from) {
+    std::vector<EchoFill> old(fills_.begin() + static_cast<std::ptrdiff_t>(first_fills_[from]),
+                              fills_.end());
+    fills_.resize(first_fills_[from]);
+    first_fills_.resize(from);
+    carets_.resize(from);
+    walks_.resize(from + 1);
+    EchoWalk walk = walks_.back();
+    for (size_t k = from; k < characters_.size(); ++k) {
+      first_fills_.push_back(fills_.size());
+      carets_.push_back(LayOutCharacter(characters_[k], walk, fills_));
+      walks_.push_back(walk);
+    }
+    first_fills_.push_back(fills_.size());
+    carets_.push_back(walk.Next());
+    return old;
+  }
+
   // Puts the echo and the caret into the model; the window scrolls until the caret's row is
-  // inside it, and cells the echo no longer covers become blank.
+  // inside it, and cells the echo no longer covers become blank. Both lists of cells run in
+  // order, so one walk through them finds the cells that changed.
   void Redraw() {
-    layout_ = LayOut(characters_, start_column_, start_past_end_);
-    for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0;
-         --over) {
+    const size_t from = changed_from_;
+    changed_from_ = kUnchanged;
+    std::vector<EchoFill> old;
+    if (from != kUnchanged) old = LayOutFrom(from);
+    for (int over = start_row_ + carets_.back().line - screen_.window_bottom; over > 0; --over) {
       ScrollWindow(screen_);
       --start_row_;
     }
-    std::set<EchoCell> covered;
-    for (const auto& [cell, byte] : layout_.fills) {
-      Put(cell, byte);
-      covered.insert(cell);
+    if (from != kUnchanged) {
+      auto gone = old.begin();
+      for (auto now = fills_.begin() + static_cast<std::ptrdiff_t>(first_fills_[from]);
+           now != fills_.end(); ++now) {
+        for (; gone != old.end() && gone->cell < now->cell; ++gone) Put(gone->cell, ' ');
+        const bool kept = gone != old.end() && gone->cell == now->cell && gone->byte == now->byte;
+        if (gone != old.end() && gone->cell == now->cell) ++gone;
+        if (!kept) Put(now->cell, now->byte);
+      }
+      for (; gone != old.end(); ++gone) Put(gone->cell, ' ');
     }
-    for (const EchoCell& cell : covered_) {
-      if (!covered.contains(cell)) Put(cell, ' ');
-    }
-    covered_ = std::move(covered);
-    const EchoCell caret = layout_.carets[caret_];
+    const EchoCell caret = carets_[caret_];
     screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
     screen_.caret_column = caret.column;
     screen_.caret_visible = true;
@@ -206,9 +225,10 @@ class LineEditor {
     }
     // Only a one-row window can have scrolled the echo's last row away (its pending move
     // was made in advance); the row it left is blank, so the line end below looks the same.
-    screen_.row = std::max(start_row_ + layout_.end.line, screen_.window_top);
-    screen_.column = layout_.end.column;
-    screen_.past_end = layout_.end_past_end;
+    const EchoWalk& end = walks_.back();
+    screen_.row = std::max(start_row_ + end.line, screen_.window_top);
+    screen_.column = end.column;
+    screen_.past_end = end.past_end;
     if (in_flow_) PinFlowToCursor(screen_);
     screen_.caret_visible = false;
     MakeLineEnd(console_);
@@ -216,17 +236,23 @@ class LineEditor {
     return SjisString(line);
   }
 
+  static constexpr size_t kUnchanged = static_cast<size_t>(-1);
+
   Console& console_;
   Screen& screen_;
-  int start_row_;  // the echo's first row; moves up when the window scrolls
-  int start_column_;
-  bool start_past_end_;
+  int start_row_;                        // the echo's first row; moves up when the window scrolls
   bool in_flow_;                         // the echo continues the flow
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
-  EchoLayout layout_;
-  std::set<EchoCell> covered_;  // cells the echo fills now
+  size_t changed_from_ = 0;  // the first character the echo does not show as it is
+  // The echo as laid out: the walk in front of each character and behind the last, the
+  // caret's cell in front of each and behind the last, and the cells filled, where the
+  // cells of each character begin and where they end.
+  std::vector<EchoWalk> walks_;
+  std::vector<EchoCell> carets_;
+  std::vector<EchoFill> fills_;
+  std::vector<size_t> first_fills_{0};
 };
 
 // A line from a stream device, echoed as it came.

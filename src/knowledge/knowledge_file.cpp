@@ -12,6 +12,7 @@
 
 #include "console/notice.h"
 #include "console/outside_wait.h"
+#include "knowledge/foreign_file.h"
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
@@ -32,20 +33,26 @@ long FileLength(int fd, const char* where) {
   return static_cast<long>(info.st_size);
 }
 
-// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
-std::string ReadAt(int fd, long offset, size_t count, const char* where) {
-  std::string bytes(count, '\0');
+// Reads up to `count` bytes at `offset` into `bytes`, stopping at the end of the file: the
+// number read, or -1 with errno set when a read fails.
+ssize_t ReadUpTo(int fd, long offset, size_t count, char* bytes) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got =
-        pread(fd, bytes.data() + done, count - done, offset + static_cast<long>(done));
+    const ssize_t got = pread(fd, bytes + done, count - done, offset + static_cast<long>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      StopOnSystemError(where);
+      return -1;
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
+  return static_cast<ssize_t>(done);
+}
+
+// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
+std::string ReadAt(int fd, long offset, size_t count, const char* where) {
+  std::string bytes(count, '\0');
+  if (ReadUpTo(fd, offset, count, bytes.data()) < 0) StopOnSystemError(where);
   return bytes;
 }
 
@@ -147,10 +154,12 @@ std::string RefusalOf(const std::string& path, int fd, int append_fd) {
       appended.st_ino != info.st_ino) {
     return path + " was replaced while it was opened";
   }
-  if (info.st_size > 0 && info.st_size < kHeaderBytes) {
-    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
-    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
-           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+  std::string start(kBytesToJudge, '\0');
+  const ssize_t got = ReadUpTo(fd, 0, start.size(), start.data());
+  if (got < 0) return "cannot read " + path + ": " + std::strerror(errno);
+  start.resize(static_cast<size_t>(got));
+  if (const std::string why = WhyNotAKnowledgeFile(start); !why.empty()) {
+    return path + " " + why + ": not a knowledge file";
   }
   // Blocking writes from here on: the descriptors name a regular file.
   for (const int open_fd : {fd, append_fd}) {
