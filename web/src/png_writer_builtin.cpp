@@ -1,11 +1,8 @@
-// WritePng without libpng, for the browser's build: the rows go into stored (uncompressed)
+// EncodePng without libpng, for the browser's build: the rows go into stored (uncompressed)
 // deflate blocks, which every PNG reader takes and which need no compressor.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 
 #include "picture/png_writer.h"
 
@@ -63,7 +60,7 @@ std::string StoredZlib(const std::string& raw) {
 
 }  // namespace
 
-bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
+std::optional<std::string> EncodePng(const RgbImage& image, std::string&) {
   std::string header;
   PutBigEndian(header, RgbImage::kWidth);
   PutBigEndian(header, RgbImage::kHeight);
@@ -78,12 +75,5 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", StoredZlib(rows));
   PutChunk(png, "IEND", "");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return png;
 }
