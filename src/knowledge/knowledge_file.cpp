@@ -341,9 +341,9 @@ void WriteUserName(DialogueState& state, const SjisString& name) {
   const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
-  WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
+  // The length and the name in one write of one sector: a kill leaves both or neither.
+  WriteAt(state.File.fd, kLengthOffset, static_cast<char>(kept.size()) + std::string(kept),
           "WriteUserName");
-  if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
   // A short file's last bytes are the name's.
   RememberEnd(state.File, length, "WriteUserName");
 }
@@ -385,6 +385,13 @@ void ReloadText(DialogueState& state) {
     std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
   state.TextLength = static_cast<int>(text.length);
   ++state.TextGeneration;
+}
+
+SjisString ReadTextEnd(DialogueState& state, int count) {
+  const long length = FileLength(state.File.fd, "ReadTextEnd");
+  const long from = std::max<long>(kHeaderBytes, length - count);
+  if (from >= length) return SjisString();
+  return SjisString(ReadAt(state.File.fd, from, static_cast<size_t>(length - from), "ReadTextEnd"));
 }
 
 void CloseKnowledgeFile(DialogueState& state) {

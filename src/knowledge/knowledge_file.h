@@ -25,4 +25,6 @@ void WriteUserName(DialogueState& state, const SjisString& name);
 // stop the run.
 [[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
 void ReloadText(DialogueState& state);
+// The last `count` bytes of the file's text area (fewer when it is shorter), as they are now.
+[[nodiscard]] SjisString ReadTextEnd(DialogueState& state, int count);
 void CloseKnowledgeFile(DialogueState& state);
