@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "text/translation.h"
+
 std::optional<std::string> EncodePng(const RgbImage& image, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -22,7 +24,7 @@ std::optional<std::string> EncodePng(const RgbImage& image, std::string& error) 
                                    RgbImage::kWidth * 3, nullptr) != 0;
     bytes.resize(size);
   }
-  if (!ok) error = std::string("cannot make the picture: ") + png.message;
+  if (!ok) error = Filled(_("cannot make the picture: {1}"), {png.message});
   png_image_free(&png);
   if (!ok) return std::nullopt;
   return bytes;

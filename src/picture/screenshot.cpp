@@ -11,6 +11,7 @@
 #include "picture/font.h"
 #include "picture/png_writer.h"
 #include "picture/renderer.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -39,12 +40,12 @@ bool WriteScreenshot(const Screen& screen, const std::string& path, int kept_fd,
   if (!png) return false;
   const int fd = OpenWithoutCutting(path);
   if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = Filled(_("cannot write {1}: {2}"), {path, std::strerror(errno)});
     return false;
   }
   if (kept_fd >= 0 && SameFile(fd, kept_fd)) {
     close(fd);
-    error = "cannot write " + path + ": it is the knowledge file";
+    error = Filled(_("cannot write {1}: {2}"), {path, _("it is the knowledge file")});
     return false;
   }
   bool ok = ftruncate(fd, 0) == 0;
@@ -54,9 +55,9 @@ bool WriteScreenshot(const Screen& screen, const std::string& path, int kept_fd,
     ok = put > 0;
     if (ok) done += static_cast<size_t>(put);
   }
-  if (!ok) error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!ok) error = Filled(_("cannot write {1}: {2}"), {path, std::strerror(errno)});
   if (close(fd) != 0 && ok) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    error = Filled(_("cannot write {1}: {2}"), {path, std::strerror(errno)});
     ok = false;
   }
   return ok;
