@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "text/translation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,8 +57,8 @@ std::string MakeFolderForNewFile(const std::string& path, const std::string& fol
   for (const fs::path& part : fs::path(folder)) {
     made /= part;
     if (mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-      return "cannot make the folder " + made.string() +
-             " for the knowledge file: " + std::strerror(errno);
+      return Filled(_("cannot make the folder {1} for the knowledge file: {2}"),
+                    {made.string(), std::strerror(errno)});
     }
   }
   return {};
