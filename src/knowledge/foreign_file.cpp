@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/translation.h"
+
 namespace {
 
 struct Signature {
@@ -12,15 +14,15 @@ struct Signature {
 
 // The first bytes of formats a knowledge file is mistaken for.
 constexpr Signature kSignatures[] = {
-    {"\x89PNG\r\n\x1a\n", "PNG", "starts as a PNG picture does"},
-    {"\x1f\x8b", "gzip", "starts as gzip-compressed data does"},
-    {"PK\x03\x04", "zip", "starts as a zip archive does"},
-    {"PK\x05\x06", "zip", "starts as a zip archive does"},
-    {"%PDF-", "PDF", "starts as a PDF document does"},
+    {"\x89PNG\r\n\x1a\n", "PNG", N_("starts as a PNG picture does")},
+    {"\x1f\x8b", "gzip", N_("starts as gzip-compressed data does")},
+    {"PK\x03\x04", "zip", N_("starts as a zip archive does")},
+    {"PK\x05\x06", "zip", N_("starts as a zip archive does")},
+    {"%PDF-", "PDF", N_("starts as a PDF document does")},
     {"\x7f"
      "ELF",
-     "ELF", "starts as an ELF program does"},
-    {"\xef\xbb\xbf", "BOM", "starts with a UTF-8 byte-order mark"},
+     "ELF", N_("starts as an ELF program does")},
+    {"\xef\xbb\xbf", "BOM", N_("starts with a UTF-8 byte-order mark")},
 };
 
 const Signature* SignatureOf(std::string_view file_start) {
@@ -54,16 +56,17 @@ std::string WhyNotAKnowledgeFile(std::string_view file_start) {
   switch (judgement.kind) {
     case FileJudgement::Kind::MayBeKnowledge:
       break;
-    case FileJudgement::Kind::TooShort: {
-      const std::string bytes = judgement.number == 1 ? " byte" : " bytes";
-      return "is " + std::to_string(judgement.number) + bytes + " long, shorter than its " +
-             std::to_string(kHeaderBytes) + "-byte header";
-    }
+    case FileJudgement::Kind::TooShort:
+      return Filled(judgement.number == 1
+                        ? _("is {1} byte long, shorter than its {2}-byte header")
+                        : _("is {1} bytes long, shorter than its {2}-byte header"),
+                    {std::to_string(judgement.number), std::to_string(kHeaderBytes)});
     case FileJudgement::Kind::OtherFormat:
-      return SignatureOf(file_start)->reason;
+      return _(SignatureOf(file_start)->reason);
     case FileJudgement::Kind::BareLineFeed:
-      return "has a line that ends in a line feed without a carriage return, at byte " +
-             std::to_string(judgement.number) + " (a text file?)";
+      return Filled(_("has a line that ends in a line feed without a carriage return, at byte {1} "
+                      "(a text file?)"),
+                    {std::to_string(judgement.number)});
   }
   return {};
 }
