@@ -23,22 +23,39 @@ struct EchoCell {
   friend auto operator<=>(const EchoCell&, const EchoCell&) = default;
 };
 
+// How a character of the echo looks: typed, or composed by the input method (its clause
+// being converted in reverse video).
+enum class Look { Typed, Composed, Clause };
+
+// One character of the echo and its look.
+struct EchoCharacter {
+  std::string bytes;
+  Look look = Look::Typed;
+};
+
+// A filled cell of the echo.
+struct EchoFill {
+  EchoCell cell;
+  unsigned char byte = ' ';
+  Look look = Look::Typed;
+};
+
 // Where the characters of a line go when they are printed from the echo's start.
 struct EchoLayout {
   std::vector<EchoCell> carets;  // the caret's cell in front of each character, then at the end
-  std::vector<std::pair<EchoCell, unsigned char>> fills;  // every filled cell and its byte
-  EchoCell end;                                           // the cursor after the whole line
+  std::vector<EchoFill> fills;   // every filled cell
+  EchoCell end;                  // the cursor after the whole line
   bool end_past_end = false;
 };
 
-EchoLayout LayOut(const std::vector<std::string>& characters, int start_column,
+EchoLayout LayOut(const std::vector<EchoCharacter>& characters, int start_column,
                   bool start_past_end) {
   EchoLayout layout;
   int line = 0;
   int column = start_column;
   bool past_end = start_past_end;
   const auto where_next = [&] { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; };
-  for (const std::string& character : characters) {
+  for (const auto& [character, look] : characters) {
     switch (EffectOf(character)) {
       case CharacterEffect::LineEnd:
         layout.carets.push_back(where_next());
@@ -58,8 +75,9 @@ EchoLayout LayOut(const std::vector<std::string>& characters, int start_column,
         }
         layout.carets.push_back({line, column});
         for (int i = 0; i < width; ++i) {
-          layout.fills.push_back(
-              {{line, column + i}, static_cast<unsigned char>(character[static_cast<size_t>(i)])});
+          layout.fills.push_back({{line, column + i},
+                                  static_cast<unsigned char>(character[static_cast<size_t>(i)]),
+                                  look});
         }
         MovePast(column, past_end, width);
         break;
@@ -73,7 +91,9 @@ EchoLayout LayOut(const std::vector<std::string>& characters, int start_column,
 }
 
 // Typing and editing one line on a device that delivers single keys. The echo is laid out
-// afresh after every key, so insertions and deletions in the middle rewrap what follows.
+// afresh after every key, so insertions and deletions in the middle rewrap what follows. The
+// text the input method composes stands at the caret and pushes the rest of the line on, as
+// typed text would; only what it commits counts towards the limit.
 class LineEditor {
  public:
   explicit LineEditor(Console& console)
@@ -124,6 +144,10 @@ class LineEditor {
           caret_ = 0;
           bytes_ = 0;
           break;
+        case Key::Kind::Composing:
+          changed = key.composition != composition_;
+          composition_ = key.composition;
+          break;
         case Key::Kind::Enter:
           return Finish();
         case Key::Kind::EndOfInput:
@@ -167,38 +191,67 @@ class LineEditor {
     characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(index));
   }
 
-  void Put(const EchoCell& cell, unsigned char byte) {
-    const int row = start_row_ + cell.line;
+  void Put(const EchoFill& fill) {
+    const int row = start_row_ + fill.cell.line;
     if (row < screen_.window_top || row > screen_.window_bottom) return;
-    screen_.At(row, cell.column) = Cell{byte, static_cast<unsigned char>(screen_.colour)};
+    const int colour = fill.look == Look::Clause ? screen_.colour | 8 : screen_.colour;
+    Cell& cell = screen_.At(row, fill.cell.column);
+    cell = Cell{fill.byte, static_cast<unsigned char>(colour)};
+    cell.composing = fill.look != Look::Typed;
   }
+
+  // The line as it shows: the typed characters with the composition at the caret.
+  std::vector<EchoCharacter> Shown() const {
+    std::vector<EchoCharacter> shown;
+    for (size_t i = 0; i < caret_; ++i) shown.push_back({characters_[i], Look::Typed});
+    size_t index = 0;
+    for (const std::string_view character : SplitCharacters(composition_.text.View())) {
+      const bool in_clause = index >= composition_.clause && index < composition_.clause_end;
+      shown.push_back({std::string(character), in_clause ? Look::Clause : Look::Composed});
+      ++index;
+    }
+    for (size_t i = caret_; i < characters_.size(); ++i) {
+      shown.push_back({characters_[i], Look::Typed});
+    }
+    return shown;
+  }
+
+  size_t ComposedLength() const { return SplitCharacters(composition_.text.View()).size(); }
 
   // Puts the echo and the caret into the model; the window scrolls until the caret's row is
   // inside it, and cells the echo no longer covers become blank.
   void Redraw() {
-    layout_ = LayOut(characters_, start_column_, start_past_end_);
+    layout_ = LayOut(Shown(), start_column_, start_past_end_);
     for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0;
          --over) {
       ScrollWindow(screen_);
       --start_row_;
     }
     std::set<EchoCell> covered;
-    for (const auto& [cell, byte] : layout_.fills) {
-      Put(cell, byte);
-      covered.insert(cell);
+    for (const EchoFill& fill : layout_.fills) {
+      Put(fill);
+      covered.insert(fill.cell);
     }
     for (const EchoCell& cell : covered_) {
-      if (!covered.contains(cell)) Put(cell, ' ');
+      if (!covered.contains(cell)) Put({cell});
     }
     covered_ = std::move(covered);
-    const EchoCell caret = layout_.carets[caret_];
-    screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
-    screen_.caret_column = caret.column;
+    const bool composing = ByteLength(composition_.text) > 0;
+    const size_t caret = caret_ + (composing ? std::min(composition_.caret, ComposedLength()) : 0);
+    const EchoCell cell = layout_.carets[caret];
+    screen_.caret_row = std::max(start_row_ + cell.line, screen_.window_top);
+    screen_.caret_column = cell.column;
     screen_.caret_visible = true;
+    screen_.caret_in_composition = composing;
   }
 
-  // The cursor goes behind the echo, as if the line had been printed, then one line end.
+  // The cursor goes behind the echo, as if the line had been printed, then one line end. What
+  // the input method still composed is not part of the line.
   SjisString Finish() {
+    if (ByteLength(composition_.text) > 0) {
+      composition_ = {};
+      Redraw();
+    }
     std::string line;
     for (const std::string& character : characters_) {
       line += character;
@@ -211,6 +264,7 @@ class LineEditor {
     screen_.past_end = layout_.end_past_end;
     if (in_flow_) PinFlowToCursor(screen_);
     screen_.caret_visible = false;
+    screen_.caret_in_composition = false;
     MakeLineEnd(console_);
     Show(console_);
     return SjisString(line);
@@ -225,6 +279,7 @@ class LineEditor {
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
+  Composition composition_;  // what the input method composes at the caret
   EchoLayout layout_;
   std::set<EchoCell> covered_;  // cells the echo fills now
 };
