@@ -67,3 +67,5 @@ add_test(NAME page_in_chromium
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
           ${PONIRUN_NATIVE_BUILD}/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
+add_test(NAME site_licences
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_licences_test.sh ${PONIRUN_SITE} ${CMAKE_SOURCE_DIR})

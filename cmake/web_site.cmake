@@ -27,3 +27,14 @@ foreach(page_file ${PONIRUN_PAGE_FILES})
   get_filename_component(name ${page_file} NAME)
   configure_file(${page_file} ${PONIRUN_SITE}/${name} COPYONLY)
 endforeach()
+
+# The licences beside what the site ships: the program's own, and the font's for the glyphs that
+# ponirun.data carries (Debian's notice of the unifont package and the licence it names).
+foreach(pair "${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt"
+             "/usr/share/doc/unifont/copyright:unifont-copyright.txt"
+             "/usr/share/common-licenses/GPL-2:GPL-2.txt")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  configure_file(${source} ${PONIRUN_SITE}/${name} COPYONLY)
+endforeach()

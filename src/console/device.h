@@ -72,6 +72,9 @@ class Device {
   // Whether NextKey has a key to give at once, as in the middle of a paste: the line editor
   // takes the whole burst before it draws. A device that cannot tell says false.
   virtual bool KeyWaiting() { return false; }
+  // Whether the device shows the graphics plane; one that does not is spared its drawing
+  // unless a screenshot will be taken.
+  virtual bool ShowsPicture() const { return true; }
   // A word about the run for stderr; a device that holds the terminal's screen says it once
   // it has given the screen back.
   virtual void Notice(const std::string& message) { SayOnStderr(message); }

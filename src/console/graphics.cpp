@@ -1,8 +1,11 @@
 #include "console/graphics.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <utility>
+
+#include "console/device.h"
 
 namespace {
 
@@ -25,11 +28,17 @@ Rect Clipped(int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+bool PictureSeen(const Console& console) {
+  return console.device == nullptr || console.device->ShowsPicture() ||
+         !console.screenshot_path.empty();
+}
+
 void SetPalette(Console& console, int index, int colour) {
   console.model.palette[static_cast<size_t>(index & 15)] = static_cast<uint16_t>(colour & 0xFFF);
 }
 
 void DrawLine(Console& console, int x1, int y1, int x2, int y2, int i, uint16_t style) {
+  if (!PictureSeen(console)) return;
   // Bresenham from (x1, y1): the k-th pixel of the line takes style bit 15 − (k mod 16).
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
@@ -61,6 +70,7 @@ void DrawBox(Console& console, int x1, int y1, int x2, int y2, int i) {
 }
 
 void FillBox(Console& console, int x1, int y1, int x2, int y2, int i) {
+  if (!PictureSeen(console)) return;
   const Rect r = Clipped(x1, y1, x2, y2);
   for (int y = r.top; y <= r.bottom; ++y) {
     for (int x = r.left; x <= r.right; ++x)
@@ -72,6 +82,7 @@ PixelBlock CopyBlock(const Console& console, int x1, int y1, int x2, int y2) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   PixelBlock block;
+  if (!PictureSeen(console)) return block;
   block.width = x2 - x1 + 1;
   block.height = y2 - y1 + 1;
   block.pixels.reserve(static_cast<size_t>(block.width) * static_cast<size_t>(block.height));
@@ -85,11 +96,16 @@ PixelBlock CopyBlock(const Console& console, int x1, int y1, int x2, int y2) {
 }
 
 void PasteBlock(Console& console, int x, int y, const PixelBlock& block) {
-  for (int row = 0; row < block.height; ++row) {
-    for (int column = 0; column < block.width; ++column) {
-      const size_t at =
-          static_cast<size_t>(row) * static_cast<size_t>(block.width) + static_cast<size_t>(column);
-      SetPixel(console.model, x + column, y + row, block.pixels[at]);
-    }
+  if (!PictureSeen(console)) return;
+  // Row by row: the part of a block row that lies on the plane is one run of pixels.
+  const int left = std::max(x, 0);
+  const int right = std::min(x + block.width, Screen::kWidth);
+  if (left >= right) return;
+  const int last_row = std::min(block.height, Screen::kHeight - y);
+  for (int row = std::max(0, -y); row < last_row; ++row) {
+    const auto from =
+        block.pixels.begin() + static_cast<std::ptrdiff_t>(row) * block.width + (left - x);
+    std::transform(from, from + (right - left), &console.model.Pixel(left, y + row),
+                   [](uint8_t pixel) { return static_cast<uint8_t>(pixel & 15); });
   }
 }

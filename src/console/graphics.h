@@ -12,6 +12,10 @@ struct PixelBlock {
   std::vector<uint8_t> pixels;  // palette indices, row by row
 };
 
+// Whether anyone will see the graphics plane: its device, a screenshot, or a test without a
+// device. The drawing operations below do nothing when no one will.
+bool PictureSeen(const Console& console);
+
 void SetPalette(Console& console, int index, int colour);
 // Pixels of the line from (x1, y1) to (x2, y2) in order; the k-th follows bit 15 − (k mod 16)
 // of the style (most significant bit first): 1 sets index i, 0 leaves the pixel.

@@ -5,6 +5,7 @@
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
 #include "console/flow.h"
+#include "console/graphics.h"
 #include "text/run_stop.h"
 
 namespace {
@@ -71,7 +72,7 @@ void ScrollWindow(Screen& s) {
 void SetGraphicsMode(Console& console) { console.model.graphics_mode = true; }
 
 void ClearScreen(Console& console) {
-  console.model.pixels.fill(0);
+  if (PictureSeen(console)) console.model.pixels.fill(0);
   ClearTextWindow(console);
 }
 

@@ -4,9 +4,10 @@
 
 const SjisString& SeedSentences() {
   static const SjisString text = Sjis(
+      "わたし　は　ぽにるん\r\n"
       "ぽにるん　は　うさぎ\r\n"
       "うさぎ　は　どうぶつ\r\n"
-      "どうぶつ　すき　にんじん\r\n"
+      "うさぎ　すき　にんじん\r\n"
       "わたし　すき　にんじん\r\n"
       "わたし　だいすき　おひるね\r\n"
       "にんじん　は　やさい\r\n"

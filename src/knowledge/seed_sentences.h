@@ -3,5 +3,6 @@
 
 #include "text/sjis_string.h"
 
-// CR LF lines that let a new user try chains, likes, an interjection and a name pair at once.
+// CR LF lines that let a new user try chains, likes, an interjection and a name pair at once, and
+// ask who she is ("あなた　は　だれ　ですか？" reaches her as "わたし　は　だれ　ですか？").
 const SjisString& SeedSentences();

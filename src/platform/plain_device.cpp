@@ -91,6 +91,8 @@ class PlainDevice : public Device {
     screen.flow.clear();
   }
 
+  bool ShowsPicture() const override { return false; }
+
   Key NextKey(Screen& screen) override {
     Show(screen);
     StreamLine line = ReadStreamLine(in_, encoding_);

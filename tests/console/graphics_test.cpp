@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "console/device.h"
+
 namespace {
 
 using Point = std::pair<int, int>;
@@ -100,6 +102,60 @@ TEST(Blocks, CopyAndPasteCarryEveryPixelAndReplaceWhatWasThere) {
   }
   EXPECT_EQ(console.model.Pixel(116, 200), 12);  // beside the block: untouched
   EXPECT_EQ(console.model.Pixel(100, 216), 12);
+}
+
+TEST(Blocks, APasteOverAnEdgeSetsOnlyThePixelsOnThePlane) {
+  PixelBlock block{4, 3, {}};
+  for (int i = 0; i < 12; ++i) block.pixels.push_back(static_cast<uint8_t>(1 + i));
+  const struct {
+    int x, y;
+  } kCorners[] = {{-2, -1}, {638, -2}, {-3, 398}, {637, 399}, {-4, 0}, {640, 10}, {0, 400}};
+  for (const auto& at : kCorners) {
+    Console console;
+    PasteBlock(console, at.x, at.y, block);
+    std::set<Point> expected;
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 4; ++column) {
+        const int x = at.x + column;
+        const int y = at.y + row;
+        if (x < 0 || x >= Screen::kWidth || y < 0 || y >= Screen::kHeight) continue;
+        expected.insert({x, y});
+        EXPECT_EQ(console.model.Pixel(x, y), 1 + row * 4 + column) << at.x << "," << at.y;
+      }
+    }
+    std::set<Point> drawn;
+    for (int index = 1; index <= 12; ++index) drawn.merge(PixelsOf(console, index));
+    EXPECT_EQ(drawn, expected) << at.x << "," << at.y;
+  }
+}
+
+// A device that shows only text, as the plain stream does.
+class TextOnlyDevice : public Device {
+ public:
+  void Show(Screen&) override {}
+  Key NextKey(Screen&) override { return {Key::Kind::EndOfInput, {}}; }
+  bool WaitForKey(Screen&, Deadline) override { return false; }
+  bool WaitForEnd(Screen&, Deadline) override { return false; }
+  void DiscardPendingKeys() override {}
+  void Bell() override {}
+  void Pace(Screen&, std::chrono::milliseconds) override {}
+  bool DeliversLines() const override { return true; }
+  bool ShowsPicture() const override { return false; }
+};
+
+TEST(Drawing, IsSparedWhenNoDeviceOrScreenshotWillShowIt) {
+  TextOnlyDevice device;
+  Console console;
+  console.device = &device;
+  FillBox(console, 0, 0, 9, 9, 5);
+  DrawLine(console, 0, 20, 9, 20, 6, 0xFFFF);
+  PasteBlock(console, 30, 30, PixelBlock{1, 1, {7}});
+  EXPECT_TRUE(CopyBlock(console, 0, 0, 9, 9).pixels.empty());
+  EXPECT_TRUE(PixelsOf(console, 0).size() == static_cast<size_t>(Screen::kWidth * Screen::kHeight));
+
+  console.screenshot_path = "shot.png";  // the picture will be saved: it is drawn
+  FillBox(console, 0, 0, 9, 9, 5);
+  EXPECT_EQ(PixelsOf(console, 5).size(), 100u);
 }
 
 TEST(SetPalette, StoresTheTwelveBitColour) {
