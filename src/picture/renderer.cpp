@@ -17,7 +17,6 @@ constexpr std::array<Rgb, 8> kTextColours = {{
     {255, 255, 255},  // white
 }};
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // A lead byte that ended its printed text is one character without a glyph: a blank cell.
