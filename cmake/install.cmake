@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the program in bin/, the window module in a folder of its
-# own under lib/, the manual page, the README, the package's notes and the bash completion under
-# share/.
+# own under lib/, the manual page, the README, the package's notes, the bash completion, the
+# desktop entry and its icons under share/.
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
@@ -60,3 +60,13 @@ install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/installed/change
   DESTINATION ${PONIRUN_DOC_INSTALL_DIR})
 install(FILES packaging/ponirun.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ponirun)
+
+# The desktop entry starts the window; its icon, cut from the screen (scripts/make_icons.py), in
+# the sizes of the hicolor theme and as an SVG.
+install(FILES packaging/ponirun.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(size 16 32 48 64 128 256)
+  install(FILES packaging/icons/ponirun-${size}.png RENAME ponirun.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES packaging/icons/ponirun.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

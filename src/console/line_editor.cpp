@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <compare>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,76 +32,63 @@ struct EchoCharacter {
   Look look = Look::Typed;
 };
 
-// A filled cell of the echo.
 struct EchoFill {
   EchoCell cell;
   unsigned char byte = ' ';
   Look look = Look::Typed;
 };
 
-// Where the characters of a line go when they are printed from the echo's start.
-struct EchoLayout {
-  std::vector<EchoCell> carets;  // the caret's cell in front of each character, then at the end
-  std::vector<EchoFill> fills;   // every filled cell
-  EchoCell end;                  // the cursor after the whole line
-  bool end_past_end = false;
+// Where a walk through the echo stands: the cell of the next character, or past the end of
+// its row.
+struct EchoWalk {
+  int line = 0;
+  int column = 1;
+  bool past_end = false;
+  EchoCell Next() const { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; }
 };
 
-EchoLayout LayOut(const std::vector<EchoCharacter>& characters, int start_column,
-                  bool start_past_end) {
-  EchoLayout layout;
-  int line = 0;
-  int column = start_column;
-  bool past_end = start_past_end;
-  const auto where_next = [&] { return past_end ? EchoCell{line + 1, 1} : EchoCell{line, column}; };
-  for (const auto& [character, look] : characters) {
-    switch (EffectOf(character)) {
-      case CharacterEffect::LineEnd:
-        layout.carets.push_back(where_next());
-        ++line;
-        column = 1;
-        past_end = false;
-        break;
-      case CharacterEffect::Bell:
-        layout.carets.push_back(where_next());
-        break;
-      case CharacterEffect::Shown: {
-        const int width = static_cast<int>(character.size());
-        if (NeedsMoveOn(column, past_end, width)) {
-          ++line;
-          column = 1;
-          past_end = false;
-        }
-        layout.carets.push_back({line, column});
-        for (int i = 0; i < width; ++i) {
-          layout.fills.push_back({{line, column + i},
-                                  static_cast<unsigned char>(character[static_cast<size_t>(i)]),
-                                  look});
-        }
-        MovePast(column, past_end, width);
-        break;
-      }
+// Walks over one character as printing would: adds the cells it fills, in order, and gives
+// the caret's cell in front of it.
+EchoCell LayOutCharacter(const EchoCharacter& shown, EchoWalk& walk, std::vector<EchoFill>& fills) {
+  const std::string& character = shown.bytes;
+  switch (EffectOf(character)) {
+    case CharacterEffect::LineEnd: {
+      const EchoCell caret = walk.Next();
+      walk = {walk.line + 1, 1, false};
+      return caret;
     }
+    case CharacterEffect::Bell:
+      return walk.Next();
+    case CharacterEffect::Shown:
+      break;
   }
-  layout.carets.push_back(where_next());
-  layout.end = {line, column};
-  layout.end_past_end = past_end;
-  return layout;
+  const int width = static_cast<int>(character.size());
+  if (NeedsMoveOn(walk.column, walk.past_end, width)) walk = {walk.line + 1, 1, false};
+  const EchoCell caret{walk.line, walk.column};
+  for (int i = 0; i < width; ++i) {
+    fills.push_back({{walk.line, walk.column + i},
+                     static_cast<unsigned char>(character[static_cast<size_t>(i)]),
+                     shown.look});
+  }
+  MovePast(walk.column, walk.past_end, width);
+  return caret;
 }
 
-// Typing and editing one line on a device that delivers single keys. The echo is laid out
-// afresh after every key, so insertions and deletions in the middle rewrap what follows. The
-// text the input method composes stands at the caret and pushes the rest of the line on, as
-// typed text would; only what it commits counts towards the limit.
+// Typing and editing one line on a device that delivers single keys. An edit lays out the
+// echo again from its first changed character, so that insertions and deletions in the middle
+// rewrap what follows, and only the cells whose bytes changed are put into the model: the
+// characters in front of the edit lie where they lay, and the echo's cells, in the order of
+// its characters, run forward through the rows. The text the input method composes stands at
+// the caret and pushes the rest of the line on, as typed text would; only what it commits
+// counts towards the limit.
 class LineEditor {
  public:
   explicit LineEditor(Console& console)
       : console_(console),
         screen_(console.model),
         start_row_(screen_.row),
-        start_column_(screen_.column),
-        start_past_end_(screen_.past_end),
-        in_flow_(AtFlowPosition(screen_)) {}
+        in_flow_(AtFlowPosition(screen_)),
+        walks_{{0, screen_.column, screen_.past_end}} {}
 
   SjisString Run() {
     Redraw();
@@ -143,9 +129,11 @@ class LineEditor {
           characters_.clear();
           caret_ = 0;
           bytes_ = 0;
+          changed_from_ = 0;
           break;
         case Key::Kind::Composing:
           changed = key.composition != composition_;
+          if (changed) changed_from_ = std::min(changed_from_, caret_);
           composition_ = key.composition;
           break;
         case Key::Kind::Enter:
@@ -178,6 +166,7 @@ class LineEditor {
       SoundBell(console_);
       return false;
     }
+    changed_from_ = std::min(changed_from_, caret_);
     for (const std::string_view character : SplitCharacters(text)) {
       characters_.insert(characters_.begin() + static_cast<std::ptrdiff_t>(caret_++),
                          std::string(character));
@@ -187,6 +176,7 @@ class LineEditor {
   }
 
   void Erase(size_t index) {
+    changed_from_ = std::min(changed_from_, index);
     bytes_ -= characters_[index].size();
     characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(index));
   }
@@ -200,7 +190,8 @@ class LineEditor {
     cell.composing = fill.look != Look::Typed;
   }
 
-  // The line as it shows: the typed characters with the composition at the caret.
+  // The line as it shows: the typed characters with the composition at the caret. In front of
+  // the caret its characters are the line's, so an index there is the same in both.
   std::vector<EchoCharacter> Shown() const {
     std::vector<EchoCharacter> shown;
     for (size_t i = 0; i < caret_; ++i) shown.push_back({characters_[i], Look::Typed});
@@ -216,40 +207,66 @@ class LineEditor {
     return shown;
   }
 
-  size_t ComposedLength() const { return SplitCharacters(composition_.text.View()).size(); }
+  bool Composing() const { return ByteLength(composition_.text) > 0; }
+
+  // Lays out the characters from `from` on; gives the cells the old layout filled from there.
+  std::vector<EchoFill> LayOutFrom(size_t from) {
+    std::vector<EchoFill> old(fills_.begin() + static_cast<std::ptrdiff_t>(first_fills_[from]),
+                              fills_.end());
+    fills_.resize(first_fills_[from]);
+    first_fills_.resize(from);
+    carets_.resize(from);
+    walks_.resize(from + 1);
+    EchoWalk walk = walks_.back();
+    const std::vector<EchoCharacter> shown = Shown();
+    for (size_t k = from; k < shown.size(); ++k) {
+      first_fills_.push_back(fills_.size());
+      carets_.push_back(LayOutCharacter(shown[k], walk, fills_));
+      walks_.push_back(walk);
+    }
+    first_fills_.push_back(fills_.size());
+    carets_.push_back(walk.Next());
+    return old;
+  }
 
   // Puts the echo and the caret into the model; the window scrolls until the caret's row is
-  // inside it, and cells the echo no longer covers become blank.
+  // inside it, and cells the echo no longer covers become blank. Both lists of cells run in
+  // order, so one walk through them finds the cells that changed.
   void Redraw() {
-    layout_ = LayOut(Shown(), start_column_, start_past_end_);
-    for (int over = start_row_ + layout_.carets.back().line - screen_.window_bottom; over > 0;
-         --over) {
+    const size_t from = changed_from_;
+    changed_from_ = kUnchanged;
+    std::vector<EchoFill> old;
+    if (from != kUnchanged) old = LayOutFrom(from);
+    for (int over = start_row_ + carets_.back().line - screen_.window_bottom; over > 0; --over) {
       ScrollWindow(screen_);
       --start_row_;
     }
-    std::set<EchoCell> covered;
-    for (const EchoFill& fill : layout_.fills) {
-      Put(fill);
-      covered.insert(fill.cell);
+    if (from != kUnchanged) {
+      auto gone = old.begin();
+      for (auto now = fills_.begin() + static_cast<std::ptrdiff_t>(first_fills_[from]);
+           now != fills_.end(); ++now) {
+        for (; gone != old.end() && gone->cell < now->cell; ++gone) Put({gone->cell});
+        const bool kept = gone != old.end() && gone->cell == now->cell && gone->byte == now->byte &&
+                          gone->look == now->look;
+        if (gone != old.end() && gone->cell == now->cell) ++gone;
+        if (!kept) Put(*now);
+      }
+      for (; gone != old.end(); ++gone) Put({gone->cell});
     }
-    for (const EchoCell& cell : covered_) {
-      if (!covered.contains(cell)) Put({cell});
-    }
-    covered_ = std::move(covered);
-    const bool composing = ByteLength(composition_.text) > 0;
-    const size_t caret = caret_ + (composing ? std::min(composition_.caret, ComposedLength()) : 0);
-    const EchoCell cell = layout_.carets[caret];
-    screen_.caret_row = std::max(start_row_ + cell.line, screen_.window_top);
-    screen_.caret_column = cell.column;
+    const size_t composed = SplitCharacters(composition_.text.View()).size();
+    const EchoCell caret = carets_[caret_ + std::min(composition_.caret, composed)];
+    screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
+    screen_.caret_column = caret.column;
     screen_.caret_visible = true;
-    screen_.caret_in_composition = composing;
+    screen_.caret_in_composition = Composing();
   }
 
   // The cursor goes behind the echo, as if the line had been printed, then one line end. What
   // the input method still composed is not part of the line.
   SjisString Finish() {
-    if (ByteLength(composition_.text) > 0) {
+    if (Composing()) {
       composition_ = {};
+      changed_from_ = std::min(changed_from_, caret_);
       Redraw();
     }
     std::string line;
@@ -259,9 +276,10 @@ class LineEditor {
     }
     // Only a one-row window can have scrolled the echo's last row away (its pending move
     // was made in advance); the row it left is blank, so the line end below looks the same.
-    screen_.row = std::max(start_row_ + layout_.end.line, screen_.window_top);
-    screen_.column = layout_.end.column;
-    screen_.past_end = layout_.end_past_end;
+    const EchoWalk& end = walks_.back();
+    screen_.row = std::max(start_row_ + end.line, screen_.window_top);
+    screen_.column = end.column;
+    screen_.past_end = end.past_end;
     if (in_flow_) PinFlowToCursor(screen_);
     screen_.caret_visible = false;
     screen_.caret_in_composition = false;
@@ -270,18 +288,24 @@ class LineEditor {
     return SjisString(line);
   }
 
+  static constexpr size_t kUnchanged = static_cast<size_t>(-1);
+
   Console& console_;
   Screen& screen_;
-  int start_row_;  // the echo's first row; moves up when the window scrolls
-  int start_column_;
-  bool start_past_end_;
+  int start_row_;                        // the echo's first row; moves up when the window scrolls
   bool in_flow_;                         // the echo continues the flow
   std::vector<std::string> characters_;  // the line, one whole character each
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
+  size_t changed_from_ = 0;  // the first character the echo does not show as it is
   Composition composition_;  // what the input method composes at the caret
-  EchoLayout layout_;
-  std::set<EchoCell> covered_;  // cells the echo fills now
+  // The echo as laid out: the walk in front of each character and behind the last, the
+  // caret's cell in front of each and behind the last, and the cells filled, where the
+  // cells of each character begin and where they end.
+  std::vector<EchoWalk> walks_;
+  std::vector<EchoCell> carets_;
+  std::vector<EchoFill> fills_;
+  std::vector<size_t> first_fills_{0};
 };
 
 // A line from a stream device, echoed as it came.

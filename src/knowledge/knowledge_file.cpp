@@ -12,6 +12,7 @@
 
 #include "console/notice.h"
 #include "console/outside_wait.h"
+#include "knowledge/foreign_file.h"
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
@@ -32,21 +33,43 @@ long FileLength(int fd, const char* where) {
   return static_cast<long>(info.st_size);
 }
 
-// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
-std::string ReadAt(int fd, long offset, size_t count, const char* where) {
-  std::string bytes(count, '\0');
+// Reads up to `count` bytes at `offset` into `bytes`, stopping at the end of the file: the
+// number read, or -1 with errno set when a read fails.
+ssize_t ReadUpTo(int fd, long offset, size_t count, char* bytes) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got =
-        pread(fd, bytes.data() + done, count - done, offset + static_cast<long>(done));
+    const ssize_t got = pread(fd, bytes + done, count - done, offset + static_cast<long>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      StopOnSystemError(where);
+      return -1;
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
+  return static_cast<ssize_t>(done);
+}
+
+// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
+std::string ReadAt(int fd, long offset, size_t count, const char* where) {
+  std::string bytes(count, '\0');
+  if (ReadUpTo(fd, offset, count, bytes.data()) < 0) StopOnSystemError(where);
   return bytes;
+}
+
+// fdatasync, again as long as a signal interrupts it.
+int Flush(int fd) {
+  int result = 0;
+  while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+// One write, again as long as a signal interrupts it before it has written anything.
+ssize_t WriteOnce(int fd, const char* bytes, size_t count) {
+  ssize_t put = 0;
+  while ((put = write(fd, bytes, count)) < 0 && errno == EINTR) {
+  }
+  return put;
 }
 
 void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
@@ -60,7 +83,7 @@ void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
     }
     done += static_cast<size_t>(put);
   }
-  if (fdatasync(fd) != 0) StopOnSystemError(where);
+  if (Flush(fd) != 0) StopOnSystemError(where);
 }
 
 // A fresh file: the header, zero but for the new-user marker, and the seed sentences.
@@ -131,10 +154,12 @@ std::string RefusalOf(const std::string& path, int fd, int append_fd) {
       appended.st_ino != info.st_ino) {
     return path + " was replaced while it was opened";
   }
-  if (info.st_size > 0 && info.st_size < kHeaderBytes) {
-    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
-    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
-           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+  std::string start(kBytesToJudge, '\0');
+  const ssize_t got = ReadUpTo(fd, 0, start.size(), start.data());
+  if (got < 0) return "cannot read " + path + ": " + std::strerror(errno);
+  start.resize(static_cast<size_t>(got));
+  if (const std::string why = WhyNotAKnowledgeFile(start); !why.empty()) {
+    return path + " " + why + ": not a knowledge file";
   }
   // Blocking writes from here on: the descriptors name a regular file.
   for (const int open_fd : {fd, append_fd}) {
@@ -170,14 +195,50 @@ class FileLock {
   int fd_;
 };
 
-// The file's length under the lock, checked against the longest this run has seen: a file
-// cut behind the run's back is not written to, lest a line land in the header or in a gap.
+// How many of the file's last bytes the run keeps to find them again before it writes.
+constexpr long kKnownEndBytes = 256;
+
+// The file is `length` bytes long, all of them seen by this run: its last bytes are kept.
+void RememberEnd(KnowledgeFile& file, long length, const char* where) {
+  file.known_length = length;
+  const long from = std::max(0L, length - kKnownEndBytes);
+  file.known_end = ReadAt(file.fd, from, static_cast<size_t>(length - from), where);
+}
+
+// Stops the run unless the path still names the file this run has open: a file renamed over
+// it or deleted would take the appends into an inode that nobody sees again.
+void CheckPathNamesTheFile(const KnowledgeFile& file, const char* where) {
+  struct stat named {};
+  if (stat(file.path.c_str(), &named) != 0) {
+    const int error = errno;
+    StopRun(FatalCause::SystemFailure, where,
+            error == ENOENT ? file.path + " was deleted by another program"
+                            : file.path + " can no longer be reached: " + std::strerror(error));
+  }
+  struct stat opened {};
+  if (fstat(file.fd, &opened) != 0) StopOnSystemError(where);
+  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+    StopRun(FatalCause::SystemFailure, where,
+            file.path + " was replaced by another program: the name leads to another file now");
+  }
+}
+
+// The file's length under the lock, checked against what this run has seen: a file cut behind
+// the run's back, or rewritten there, is not written to, lest a line land in the header, in a
+// gap or behind bytes the run never read; nor is a file that its path no longer names.
 long LockedLength(KnowledgeFile& file, const char* where) {
+  CheckPathNamesTheFile(file, where);
   const long length = FileLength(file.fd, where);
   if (length < file.known_length) {
     StopRun(FatalCause::SystemFailure, where,
             file.path + " was cut short by another program: " + std::to_string(length) +
                 " bytes, where this run knows " + std::to_string(file.known_length));
+  }
+  const long from = file.known_length - static_cast<long>(file.known_end.size());
+  if (ReadAt(file.fd, from, file.known_end.size(), where) != file.known_end) {
+    StopRun(FatalCause::SystemFailure, where,
+            file.path + " was rewritten by another program: its bytes up to byte " +
+                std::to_string(file.known_length) + " are not those this run read");
   }
   return length;
 }
@@ -192,7 +253,7 @@ long LockedLength(KnowledgeFile& file, const char* where) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
-  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) fdatasync(fd);
+  if (FileLength(fd, "AppendText") == to && ftruncate(fd, from) == 0) Flush(fd);
   if (lock) flock(fd, LOCK_UN);
   errno = error;
   StopOnSystemError("AppendText");
@@ -223,12 +284,13 @@ void OpenKnowledgeFile(DialogueState& state) {
     }
   }
   const FileLock lock(state, "OpenKnowledgeFile");
-  file.known_length = FileLength(file.fd, "OpenKnowledgeFile");
-  if (file.known_length == 0) {
+  long length = LockedLength(file, "OpenKnowledgeFile");
+  if (length == 0) {
     const std::string fresh = FreshFile();
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
-    file.known_length = static_cast<long>(fresh.size());
+    length = static_cast<long>(fresh.size());
   }
+  RememberEnd(file, length, "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -246,12 +308,14 @@ SjisString ReadUserName(DialogueState& state) {
 
 void WriteUserName(DialogueState& state, const SjisString& name) {
   const FileLock lock(state, "WriteUserName");
-  LockedLength(state.File, "WriteUserName");
+  const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
   WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
           "WriteUserName");
   if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
+  // A short file's last bytes are the name's.
+  RememberEnd(state.File, length, "WriteUserName");
 }
 
 bool AppendText(DialogueState& state, const SjisString& lines) {
@@ -266,25 +330,26 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
     end = length + static_cast<long>(bytes.size());
     // One write at the end; a failed or short write leaves the file as it was.
-    const ssize_t put = write(fd, bytes.data(), bytes.size());
+    const ssize_t put = WriteOnce(fd, bytes.data(), bytes.size());
     if (put < 0) TakeBackAppend(fd, length, length, errno);
     if (put != static_cast<ssize_t>(bytes.size())) {
       // A short write gives no reason; trying the rest gives the system's own.
-      const ssize_t rest = write(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
+      const ssize_t rest =
+          WriteOnce(fd, bytes.data() + put, bytes.size() - static_cast<size_t>(put));
       const int error = rest < 0 ? errno : ENOSPC;
       TakeBackAppend(fd, length, FileLength(fd, "AppendText"), error);
     }
+    RememberEnd(file, end, "AppendText");
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
-  if (fdatasync(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
-  file.known_length = end;
+  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
   return true;
 }
 
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
-  state.File.known_length = std::max(state.File.known_length, length);
+  if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
   long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
   // Never more than the buffer holds, however long the file.
   const std::string text =

@@ -10,8 +10,8 @@ struct DialogueState;
 
 // Opens the file at `file.path` (a missing one is created empty) and decides on the opened
 // descriptors whether it can serve as a knowledge file: a regular file, after symbolic links,
-// empty or at least as long as the header. Empty when it can, and the descriptors stay open
-// for OpenKnowledgeFile; else the reason, with nothing written and nothing left open.
+// that is empty or that WhyNotAKnowledgeFile takes for one. Empty when it can, and the descriptors
+// stay open for OpenKnowledgeFile; else the reason, with nothing written and nothing left open.
 [[nodiscard]] std::string CheckKnowledgeFile(KnowledgeFile& file);
 // Makes an empty file a fresh one; checks and opens the file first when that has not been done.
 // Stops the run when it cannot.

@@ -47,6 +47,9 @@ void OnCrash(int signal) {
 void Install(int signal, void (*handler)(int), struct sigaction* previous) {
   struct sigaction action {};
   action.sa_handler = handler;
+  // A system call that the signal interrupts goes on: a write or flush of the knowledge file
+  // must not fail for it. The waits for keys poll, which the signal still ends.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, previous);
 }

@@ -11,6 +11,7 @@ struct KnowledgeFile {
   int fd = -1;                       // read and write by byte position (header, reloads)
   int append_fd = -1;                // O_APPEND: every append lands at the true end
   long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
+  std::string known_end;  // the last bytes before known_length, as this run last read them
 
   KnowledgeFile() = default;
   KnowledgeFile(const KnowledgeFile&) = delete;

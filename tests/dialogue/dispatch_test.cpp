@@ -64,6 +64,7 @@ TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
   const std::string full =
       std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
   WriteBytes(path_, full);
+  ReloadText(*state_);  // the run has read the full file
   state_->LearnRequest = -1;
   state_->MatchFlag = 3;
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");

@@ -25,9 +25,30 @@
 int flush_failure = 0;
 std::string written_behind;
 std::string behind_path;
+// Calls on `interrupted_fd` that a signal cuts short before they begin: that many writes and
+// that many flushes fail with EINTR, as they may on a file system over the network.
+int interrupted_fd = -1;
+int interrupted_writes = 0;
+int interrupted_flushes = 0;
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
+  static const auto system_write =
+      reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+  if (fd == interrupted_fd && interrupted_writes > 0) {
+    --interrupted_writes;
+    errno = EINTR;
+    return -1;
+  }
+  return system_write(fd, bytes, count);
+}
 
 extern "C" int fdatasync(int fd) {
   static const auto system_flush = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+  if (fd == interrupted_fd && interrupted_flushes > 0) {
+    --interrupted_flushes;
+    errno = EINTR;
+    return -1;
+  }
   if (flush_failure == 0) return system_flush(fd);
   if (!written_behind.empty()) {
     std::ofstream(behind_path, std::ios::binary | std::ios::app) << written_behind;
@@ -225,6 +246,29 @@ TEST_F(KnowledgeFileTest, AFailedFlushTakesTheLineBackAndStopsTheRun) {
       flush_failure = 0;
       EXPECT_EQ(Contents(), Header() + (behind ? "ab\r\ncd\r\nef\r\n" : "ab\r\n"));
     }
+  }
+}
+
+// A write or flush that a signal interrupts goes again: the line is kept, the run goes on.
+TEST_F(KnowledgeFileTest, AnInterruptedWriteOrFlushGoesAgain) {
+  struct Case {
+    const char* what;
+    int writes;   // writes interrupted before one goes through
+    int flushes;  // flushes interrupted likewise
+  };
+  const Case cases[] = {{"the write", 2, 0}, {"the flush", 0, 2}, {"both", 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto state = Open(Header() + "ab\r\n");
+    interrupted_fd = state->File.append_fd;
+    interrupted_writes = c.writes;
+    interrupted_flushes = c.flushes;
+    bool stored = false;
+    EXPECT_NO_THROW(stored = AppendText(*state, SjisString("cd\r\n")));
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(interrupted_writes + interrupted_flushes, 0) << "not every call was tried";
+    interrupted_fd = -1;
+    EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\n");
   }
 }
 

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
 termios CurrentModes() {
@@ -25,6 +27,18 @@ TEST(TerminalSignalsTest, HangupStaysAndInterruptIsTakenOnce) {
   RemoveTerminalSignals();
   InstallTerminalSignals(CurrentModes(), "");
   EXPECT_FALSE(HangupArrived()) << "a new terminal starts without a hangup";
+  RemoveTerminalSignals();
+}
+
+// A system call that one of these signals interrupts goes on where it was (a write of the
+// knowledge file, a flush): the handlers are installed to restart it.
+TEST(TerminalSignalsTest, InterruptedSystemCallsGoOn) {
+  InstallTerminalSignals(CurrentModes(), "");
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction installed {};
+    ASSERT_EQ(sigaction(signal, nullptr, &installed), 0);
+    EXPECT_NE(installed.sa_flags & SA_RESTART, 0) << strsignal(signal);
+  }
   RemoveTerminalSignals();
 }
 

@@ -15,6 +15,7 @@
 #include "knowledge_files.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
+#include "system_call_trace.h"
 
 namespace reliability {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCases = fs::path(PONIRUN_TEST_DATA) / "transcripts" / "cases";
-constexpr const char* kStrace = "/usr/bin/strace";
 
 // The texts that tell the user a sentence is kept.
 const std::string_view kAcknowledgements[] = {
@@ -31,21 +31,6 @@ const std::string_view kAcknowledgements[] = {
     "ほい、おぼえたよ～ん。",                  // the answer to the likes follow-up
     "、いきまひょか～",                        // the greeting after a registration
 };
-
-// The bytes of the quoted strings of one strace line written with -xx ("\x41\x42").
-std::string QuotedBytes(std::string_view line) {
-  std::string bytes;
-  bool inside = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '"') {
-      inside = !inside;
-    } else if (inside && line.substr(i, 2) == "\\x" && i + 3 < line.size()) {
-      bytes += static_cast<char>(std::stoi(std::string(line.substr(i + 2, 2)), nullptr, 16));
-      i += 3;
-    }
-  }
-  return bytes;
-}
 
 // What the trace shows: the stdout writes begun while a write to the file was not yet flushed,
 // and the bytes of all stdout writes.
@@ -56,41 +41,16 @@ struct TraceReading {
   int file_flushes = 0;
 };
 
-// A text as strace -xx writes it, every byte in hex.
-std::string InHex(std::string_view text) {
-  std::string hex;
-  for (const unsigned char c : text) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    hex += std::string("\\x") + kDigits[c >> 4] + kDigits[c & 15];
-  }
-  return hex;
-}
-
 // Reads a trace of `strace -f -y -xx`. A call may be split between threads into its start
 // ("<unfinished ...>") and its end ("<... NAME resumed>"): a write counts from its start, a
 // flush from its end, and a flush makes the file clean only if it started after the last write.
 TraceReading ReadTrace(const std::string& trace, const std::string& file) {
   TraceReading reading;
   const std::string on_file = "<" + InHex(file) + ">";
-  std::map<std::string, std::string> unfinished;  // by thread: the start of its call
-  std::map<std::string, long> flush_started;      // by thread: the write count at its start
+  std::map<std::string, long> flush_started;  // by thread: the write count at its start
   long writes_seen = 0;
   long last_clean_after = 0;  // writes up to this count are flushed
-  std::istringstream lines(trace);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    const std::string thread = line.substr(0, blank);
-    std::string call = line.substr(line.find_first_not_of(' ', blank));
-    bool starts = true;
-    bool ends = true;
-    if (call.ends_with("<unfinished ...>")) {
-      unfinished[thread] = call;
-      ends = false;
-    } else if (call.starts_with("<... ")) {
-      call = unfinished[thread] + call.substr(call.find("resumed>") + 8);
-      starts = false;
-    }
+  for (const auto& [thread, call, starts, ends] : ReadCalls(trace)) {
     const bool is_write = call.starts_with("write(") || call.starts_with("pwrite64(") ||
                           call.starts_with("writev(") || call.starts_with("ftruncate(");
     const bool is_flush = call.starts_with("fdatasync(") || call.starts_with("fsync(");
@@ -113,13 +73,6 @@ TraceReading ReadTrace(const std::string& trace, const std::string& file) {
     }
   }
   return reading;
-}
-
-bool StraceWorks(const TempDir& dir) {
-  if (access(kStrace, X_OK) != 0) return false;
-  const Ended probe = RunProgram({kStrace, "-f", "-o", dir.File("probe.trace"), "/bin/true"}, "",
-                                 dir.File("probe.err"));
-  return probe.status == 0;
 }
 
 // Runs whose turns learn in every way there is: remember-commands, confirmed statements, the

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +72,67 @@ TEST(FileUnderTheRunTest, AFileCutShortIsNotWrittenTo) {
         << ended.out;
     EXPECT_EQ(Occurrences(ended.out, kLearned), 1u);
     EXPECT_TRUE(ReadBytes(path) == cut) << "the file cut short was written to";
+  }
+}
+
+// The file is replaced (saved as a new file renamed over it), deleted, cut and grown back,
+// or rewritten at its length while the run has it open: the next append writes nothing, says
+// nothing was learned and ends the run with the report of what happened to the file.
+TEST(FileUnderTheRunTest, AFileReplacedOrRewrittenIsNotWrittenTo) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  const std::string file = ReturningHeader() + SomeSentences();
+  const std::string learned = file + Cp("ねこ　は　どうぶつ\r\n");
+  // The same length as the file after the first sentence, its last line another.
+  const std::string same_length = file + Cp("ねこ　は　いきもの\r\n");
+  ASSERT_EQ(same_length.size(), learned.size());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string message;              // the report's line about the file
+    std::optional<std::string> left;  // the file at the path afterwards; nullopt: none
+  };
+  const std::string replaced = ReturningHeader() + Cp("いぬ　は　どうぶつ\r\n");
+  const std::string regrown = file + Cp("さる　は　どうぶつ\r\nとり　は　どうぶつ\r\n");
+  const Case cases[] = {
+      {"renamed over",
+       [&] {
+         WriteBytes(dir.File("new"), replaced);
+         ASSERT_EQ(rename(dir.File("new").c_str(), path.c_str()), 0);
+       },
+       path + " was replaced by another program: the name leads to another file now", replaced},
+      {"deleted", [&] { ASSERT_EQ(unlink(path.c_str()), 0); },
+       path + " was deleted by another program", std::nullopt},
+      {"cut and grown back", [&] { WriteBytes(path, regrown); },
+       path + " was rewritten by another program: its bytes up to byte " +
+           std::to_string(learned.size()) + " are not those this run read",
+       regrown},
+      {"rewritten at its length", [&] { WriteBytes(path, same_length); },
+       path + " was rewritten by another program: its bytes up to byte " +
+           std::to_string(learned.size()) + " are not those this run read",
+       same_length},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, file);
+    Program run(PlainRun(path), dir.File("stderr"));
+    run.Write("おぼえて　ねこ　は　どうぶつ\n");
+    ASSERT_TRUE(ReadUntil(run, kLearned)) << run.out;
+    ASSERT_TRUE(ReadBytes(path) == learned);
+    c.change();
+    run.Write("おぼえて　いぬ　は　どうぶつ\nばいばい\n");
+    run.CloseInput();
+    const Ended ended = run.Finish();
+    EXPECT_EQ(ended.status, 1) << ended.out << ended.err;
+    EXPECT_TRUE(
+        ended.out.ends_with(c.message + "\n(stopped in AppendText)\n何かキーを押してください\n"))
+        << ended.out;
+    EXPECT_EQ(Occurrences(ended.out, kLearned), 1u);
+    if (c.left) {
+      EXPECT_TRUE(ReadBytes(path) == *c.left) << "the file at the path was written to";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    }
   }
 }
 
