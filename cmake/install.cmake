@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the program in bin/, the window module in a folder of its
-# own under lib/, the manual page, the README, the package's notes, the bash completion, the
-# desktop entry and its icons under share/.
+# own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
+# bash completion, the desktop entry and its icons under share/.
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
@@ -28,12 +28,15 @@ endforeach()
 
 # Manual pages and changelogs are installed compressed, as Debian keeps them.
 set(PONIRUN_COMPRESSED_DOCS)
-foreach(pair "docs/ponirun.1:ponirun.1" "packaging/changelog:changelog")
+foreach(pair "docs/ponirun.1:ponirun.1" "docs/ja/ponirun.1:ja/ponirun.1"
+             "packaging/changelog:changelog")
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 name)
   set(copy ${CMAKE_BINARY_DIR}/installed/${name})
+  get_filename_component(folder ${copy} DIRECTORY)
   add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${copy}
     COMMAND gzip -9nf ${copy}
     DEPENDS ${CMAKE_SOURCE_DIR}/${source}
@@ -56,6 +59,8 @@ install(CODE "
     endforeach()
   endif()")
 install(FILES ${CMAKE_BINARY_DIR}/installed/ponirun.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/installed/ja/ponirun.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/installed/changelog.gz
   DESTINATION ${PONIRUN_DOC_INSTALL_DIR})
 install(FILES packaging/ponirun.bash-completion

@@ -357,9 +357,7 @@ void ReloadText(DialogueState& state) {
              static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
   if (text_length > kTextCapacity) {
     // Written elsewhere: load the whole lines that fit.
-    const size_t last_line_end = std::string_view(text).rfind("\r\n");
-    text_length =
-        last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
+    text_length = static_cast<long>(LoadedTextLength(text, static_cast<size_t>(text_length)));
     Notice(state.Console, state.File.path + ": the text area is longer than " +
                               std::to_string(kTextCapacity) + " bytes; only its first " +
                               std::to_string(text_length) + " bytes are used");
@@ -368,6 +366,13 @@ void ReloadText(DialogueState& state) {
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
   ++state.TextGeneration;
+}
+
+size_t LoadedTextLength(std::string_view start, size_t length) {
+  constexpr auto kCapacity = static_cast<size_t>(kTextCapacity);
+  if (length <= kCapacity) return length;
+  const size_t last_line_end = start.substr(0, kCapacity).rfind("\r\n");
+  return last_line_end == std::string_view::npos ? 0 : last_line_end + 2;
 }
 
 void CloseKnowledgeFile(DialogueState& state) {

@@ -1,7 +1,9 @@
 // knowledge/knowledge_file.h — the knowledge file: header, name field, appends and reloads.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "record/open_file.h"
 #include "text/sjis_string.h"
@@ -25,4 +27,7 @@ void WriteUserName(DialogueState& state, const SjisString& name);
 // stop the run.
 [[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
 void ReloadText(DialogueState& state);
+// How much of a text area of `length` bytes a run loads: all of it when it fits the capacity,
+// else the whole CR LF lines that fit, found in `start`, its first bytes up to the capacity.
+[[nodiscard]] size_t LoadedTextLength(std::string_view start, size_t length);
 void CloseKnowledgeFile(DialogueState& state);
