@@ -137,7 +137,9 @@ class InputMethodTest(unittest.TestCase):
     def switch_fcitx5_to_anthy(self):
         """fcitx5 starts each window's input in Latin letters, and its remote tells no state
         here: switch, type a, and see whether あ is composed, until it is."""
-        for _ in range(20):
+        # The first window may come before fcitx5 has loaded anthy: try for longer than a wait.
+        deadline = time.monotonic() + 3 * WAIT_S
+        while time.monotonic() < deadline:
             self.ime.run("fcitx5-remote", "-o")
             self.keys("a")
             typed = self.wait_for("a typed or composed", lambda c: c.ink(NAME_ROW, 9, 10))
