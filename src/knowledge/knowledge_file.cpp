@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/device.h"
 #include "console/notice.h"
 #include "console/outside_wait.h"
 #include "knowledge/foreign_file.h"
@@ -87,11 +88,17 @@ void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
 }
 
 // A fresh file: the header, zero but for the new-user marker, and the seed sentences.
-std::string FreshFile() {
+std::string FreshFile(FreshStart start) {
   std::string bytes(kHeaderBytes, '\0');
   bytes[kNameOffset] = static_cast<char>(kNewUserMarker[0]);
   bytes[kNameOffset + 1] = static_cast<char>(kNewUserMarker[1]);
-  return bytes + SeedSentences().Bytes();
+  return start == FreshStart::WithSeeds ? bytes + SeedSentences().Bytes() : bytes;
+}
+
+bool HoldsNewUserMarker(std::string_view header) {
+  return header.size() > kNameOffset + 1 &&
+         static_cast<unsigned char>(header[kNameOffset]) == kNewUserMarker[0] &&
+         static_cast<unsigned char>(header[kNameOffset + 1]) == kNewUserMarker[1];
 }
 
 // The longest front of `name` within `limit` bytes that does not end inside a character.
@@ -177,24 +184,6 @@ bool TakeLock(int fd, const char* where) {
   }
 }
 
-// The file's lock, held while the run writes. Another program that holds it is waited for,
-// the user told so; the end of input ends the wait as at a prompt.
-class FileLock {
- public:
-  FileLock(DialogueState& state, const char* where) : fd_(state.File.append_fd) {
-    if (TakeLock(fd_, where)) return;
-    WaitOutside(state.Console,
-                state.File.path + " is in use by another program: waiting until it is free",
-                [&] { return TakeLock(fd_, where); });
-  }
-  ~FileLock() { flock(fd_, LOCK_UN); }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_;
-};
-
 // How many of the file's last bytes the run keeps to find them again before it writes.
 constexpr long kKnownEndBytes = 256;
 
@@ -247,7 +236,7 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 // of: back to `from`, unless it is no longer `to` long (another program wrote behind it);
 // then the stop with the system's message. The caller holds the lock, or `lock` says to take
 // it here, waiting in silence: a wait that the user could end would end a failure as a
-// farewell.
+// farewell. Nobody else can write while an outer holder keeps the lock.
 [[noreturn]] void TakeBackAppend(int fd, long from, long to, int error, bool lock = false) {
   if (lock) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -260,6 +249,26 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 }
 
 }  // namespace
+
+KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : file_(state.File) {
+  if (file_.lock_depth++ > 0 || TakeLock(file_.append_fd, where)) return;
+  try {
+    WaitOutside(state.Console,
+                file_.path + " is in use by another program: waiting until it is free",
+                [&] { return TakeLock(file_.append_fd, where); });
+  } catch (...) {
+    --file_.lock_depth;
+    throw;
+  }
+}
+
+KnowledgeFileLock::~KnowledgeFileLock() {
+  if (--file_.lock_depth == 0) flock(file_.append_fd, LOCK_UN);
+}
+
+long KnowledgeFileLength(DialogueState& state) {
+  return FileLength(state.File.fd, "KnowledgeFileLength");
+}
 
 std::string CheckKnowledgeFile(KnowledgeFile& file) {
   file.fd = OpenWithoutBlocking(file.path, O_RDWR | O_CREAT);
@@ -276,17 +285,17 @@ std::string CheckKnowledgeFile(KnowledgeFile& file) {
   return refusal;
 }
 
-void OpenKnowledgeFile(DialogueState& state) {
+void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
   KnowledgeFile& file = state.File;
   if (file.fd < 0) {
     if (std::string refusal = CheckKnowledgeFile(file); !refusal.empty()) {
       StopRun(FatalCause::SystemFailure, "OpenKnowledgeFile", std::move(refusal));
     }
   }
-  const FileLock lock(state, "OpenKnowledgeFile");
+  const KnowledgeFileLock lock(state, "OpenKnowledgeFile");
   long length = LockedLength(file, "OpenKnowledgeFile");
   if (length == 0) {
-    const std::string fresh = FreshFile();
+    const std::string fresh = FreshFile(start);
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
     length = static_cast<long>(fresh.size());
   }
@@ -294,9 +303,7 @@ void OpenKnowledgeFile(DialogueState& state) {
 }
 
 bool IsNewUser(DialogueState& state) {
-  const std::string marker = ReadAt(state.File.fd, kNameOffset, 2, "IsNewUser");
-  return static_cast<unsigned char>(marker[0]) == kNewUserMarker[0] &&
-         static_cast<unsigned char>(marker[1]) == kNewUserMarker[1];
+  return HoldsNewUserMarker(ReadAt(state.File.fd, 0, kNameOffset + 2, "IsNewUser"));
 }
 
 SjisString ReadUserName(DialogueState& state) {
@@ -307,7 +314,7 @@ SjisString ReadUserName(DialogueState& state) {
 }
 
 void WriteUserName(DialogueState& state, const SjisString& name) {
-  const FileLock lock(state, "WriteUserName");
+  const KnowledgeFileLock lock(state, "WriteUserName");
   const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
@@ -324,7 +331,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   long length = 0;
   long end = 0;
   {
-    const FileLock lock(state, "AppendText");
+    const KnowledgeFileLock lock(state, "AppendText");
     length = LockedLength(file, "AppendText");
     const std::string bytes = MissingLineEnd(file.fd, length) + lines.Bytes();
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
@@ -343,7 +350,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
-  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
+  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, file.lock_depth == 0);
   return true;
 }
 
@@ -381,4 +388,58 @@ void CloseKnowledgeFile(DialogueState& state) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
   file.append_fd = -1;
+}
+
+std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& contents) {
+  const int fd = OpenWithoutBlocking(path, O_RDONLY);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return NotARegularFile(path, info.st_mode);
+    }
+    return "cannot open " + path + " for reading: " + std::strerror(error);
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
+  // Shared with other readers; a run that appends holds it alone for its write.
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    SayOnStderr(path + " is in use by another program: waiting until it is free");
+    while (flock(fd, LOCK_SH) != 0) {
+      if (errno != EINTR) return "cannot lock " + path + ": " + std::strerror(errno);
+    }
+  }
+  std::string bytes;
+  char block[8192];
+  for (long at = 0;;) {
+    const ssize_t got = pread(fd, block, sizeof block, at);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return "cannot read " + path + ": " + std::strerror(errno);
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+    at += got;
+  }
+  flock(fd, LOCK_UN);
+  if (const std::string why = WhyNotAKnowledgeFile(
+          std::string_view(bytes).substr(0, std::min(bytes.size(), kBytesToJudge)));
+      !why.empty()) {
+    return path + " " + why + ": not a knowledge file";
+  }
+  contents.header = bytes.substr(0, std::min<size_t>(bytes.size(), kHeaderBytes));
+  contents.text = bytes.size() > kHeaderBytes ? bytes.substr(kHeaderBytes) : std::string();
+  return {};
+}
+
+SjisString NameInHeader(std::string_view header) {
+  if (header.size() < kHeaderBytes || HoldsNewUserMarker(header)) return {};
+  const size_t length =
+      std::min<size_t>(static_cast<unsigned char>(header[kLengthOffset]), kNameFieldBytes);
+  return SjisString(header.substr(kNameOffset, length));
 }

@@ -31,6 +31,32 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
   return resolved(a) == resolved(b);
 }
 
+std::string& PathOption(RunOptions& options, const std::string& option) {
+  if (option == "--file") return options.file;
+  if (option == "--screenshot") return options.screenshot;
+  if (option == "--export") return options.export_to;
+  return options.import_from;
+}
+
+// The refusal of options that ask for more than one run, or for a file written over the
+// knowledge file.
+std::string ConflictOf(const RunOptions& options) {
+  if (!options.export_to.empty() && !options.import_from.empty())
+    return "--export and --import are one at a time";
+  const std::pair<const char*, const std::string*> written[] = {
+      {"--screenshot", &options.screenshot},
+      {"--export", &options.export_to},
+  };
+  for (const auto& [option, path] : written) {
+    if (path->empty() || *path == "-") continue;
+    if (NameTheSameFile(*path, options.file)) {
+      return std::string(option) + " " + *path + " would replace the knowledge file " +
+             options.file;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -46,6 +72,9 @@ const char* UsageText() {
          "clock\n"
          "  --encoding ENC      plain mode's encoding: utf-8 (default) or cp932\n"
          "  --screenshot FILE   write the screen as a PNG picture right before the farewell\n"
+         "  --export FILE       write the knowledge as UTF-8 text (--encoding cp932: CP932) to\n"
+         "                      FILE (- for stdout) and exit\n"
+         "  --import FILE       teach the sentences of a text FILE (- for stdin) and exit\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n";
 }
@@ -70,14 +99,15 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
       options.help = true;
     } else if (option == "--version") {
       options.version = true;
-    } else if (option == "--file" || option == "--screenshot") {
+    } else if (option == "--file" || option == "--screenshot" || option == "--export" ||
+               option == "--import") {
       auto text = value();
       if (!text) return std::nullopt;
       if (text->empty()) {
         error = "option " + option + " needs a path";
         return std::nullopt;
       }
-      (option == "--file" ? options.file : options.screenshot) = *text;
+      PathOption(options, option) = *text;
     } else if (option == "--seed") {
       auto text = value();
       if (!text) return std::nullopt;
@@ -111,10 +141,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
       return std::nullopt;
     }
   }
-  if (!options.screenshot.empty() && NameTheSameFile(options.screenshot, options.file)) {
-    error =
-        "--screenshot " + options.screenshot + " would replace the knowledge file " + options.file;
-    return std::nullopt;
-  }
+  error = ConflictOf(options);
+  if (!error.empty()) return std::nullopt;
   return options;
 }

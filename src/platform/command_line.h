@@ -15,6 +15,10 @@ struct RunOptions {
   StreamEncoding encoding = StreamEncoding::Utf8;
   int scale = 2;           // the window's integer scale
   std::string screenshot;  // PNG written right before the farewell clears the screen
+  // In place of a dialogue: the knowledge as text to a file ("-": stdout), or a text of
+  // sentences taught from a file ("-": stdin).
+  std::string export_to;
+  std::string import_from;
   bool help = false;
   bool version = false;
 };

@@ -20,6 +20,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(options->scale, 3);
 }
 
+TEST(CommandLineTest, ReadsTheRunsInPlaceOfADialogue) {
+  std::string error;
+  auto options = ParseCommandLine({"--export", "-"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->export_to, "-");
+  options = ParseCommandLine({"--import", "in.txt", "--file", "k.dta"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->import_from, "in.txt");
+}
+
 TEST(CommandLineTest, DefaultsWithoutOptions) {
   std::string error;
   auto options = ParseCommandLine({}, error);
@@ -32,8 +42,18 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
 
 TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "32768"}, {"--seed", "12x"}, {"--seed"},     {"--encoding", "latin1"},
-      {"--bogus"},         {"--scale", "0"},  {"--file", ""}, {"plain"},
+      {"--seed", "32768"},
+      {"--seed", "12x"},
+      {"--seed"},
+      {"--encoding", "latin1"},
+      {"--bogus"},
+      {"--scale", "0"},
+      {"--file", ""},
+      {"plain"},
+      {"--export"},
+      {"--import", ""},
+      {"--export", "-", "--import", "-"},
+      {"--file", "k.dta", "--export", "./k.dta"},
   };
   for (const auto& arguments : bad) {
     std::string error;
@@ -46,7 +66,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--plain", "--window", "--scale", "--file", "--seed", "--encoding",
-                             "--screenshot", "--help", "--version"}) {
+                             "--screenshot", "--export", "--import", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
