@@ -14,6 +14,7 @@
 #include "knowledge/knowledge_file.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
+#include "platform/message_catalogue.h"
 #include "record/dialogue_state.h"
 
 namespace {
@@ -67,6 +68,7 @@ int RunImport(const RunOptions& options) {
 int main(int argc, char** argv) {
   if (!OpenClosedStandardDescriptors()) return 1;
   std::setlocale(LC_ALL, "");
+  OpenMessageCatalogue();
   // Past a file-size limit an append must fail and be undone, not kill the run halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;

@@ -17,6 +17,7 @@
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -123,16 +124,16 @@ std::string MissingLineEnd(int fd, long length) {
 }
 
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "of an unknown kind";
+  if (S_ISDIR(mode)) return _("a directory");
+  if (S_ISFIFO(mode)) return _("a FIFO");
+  if (S_ISCHR(mode)) return _("a character device");
+  if (S_ISBLK(mode)) return _("a block device");
+  if (S_ISSOCK(mode)) return _("a socket");
+  return _("of an unknown kind");
 }
 
 std::string NotARegularFile(const std::string& path, mode_t mode) {
-  return path + " is " + KindOf(mode) + ", not a regular file: not a knowledge file";
+  return Filled(_("{1} is {2}, not a regular file: not a knowledge file"), {path, KindOf(mode)});
 }
 
 // Opens without waiting for a reader or a device; the open descriptor then says what it is.
@@ -147,26 +148,28 @@ std::string OpenFailure(const std::string& path) {
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return NotARegularFile(path, info.st_mode);
   }
-  return "cannot open " + path + " for reading and writing: " + std::strerror(error);
+  return Filled(_("cannot open {1} for reading and writing: {2}"), {path, std::strerror(error)});
 }
 
 // The refusal, if any, of the file open on `fd` and `append_fd`.
 std::string RefusalOf(const std::string& path, int fd, int append_fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
   if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
   if (append_fd < 0) return OpenFailure(path);
   struct stat appended {};
   if (fstat(append_fd, &appended) != 0 || appended.st_dev != info.st_dev ||
       appended.st_ino != info.st_ino) {
-    return path + " was replaced while it was opened";
+    return Filled(_("{1} was replaced while it was opened"), {path});
   }
   std::string start(kBytesToJudge, '\0');
   const ssize_t got = ReadUpTo(fd, 0, start.size(), start.data());
-  if (got < 0) return "cannot read " + path + ": " + std::strerror(errno);
+  if (got < 0) return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
   start.resize(static_cast<size_t>(got));
   if (const std::string why = WhyNotAKnowledgeFile(start); !why.empty()) {
-    return path + " " + why + ": not a knowledge file";
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
   }
   // Blocking writes from here on: the descriptors name a regular file.
   for (const int open_fd : {fd, append_fd}) {
@@ -201,14 +204,16 @@ void CheckPathNamesTheFile(const KnowledgeFile& file, const char* where) {
   if (stat(file.path.c_str(), &named) != 0) {
     const int error = errno;
     StopRun(FatalCause::SystemFailure, where,
-            error == ENOENT ? file.path + " was deleted by another program"
-                            : file.path + " can no longer be reached: " + std::strerror(error));
+            error == ENOENT ? Filled(_("{1} was deleted by another program"), {file.path})
+                            : Filled(_("{1} can no longer be reached: {2}"),
+                                     {file.path, std::strerror(error)}));
   }
   struct stat opened {};
   if (fstat(file.fd, &opened) != 0) StopOnSystemError(where);
   if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was replaced by another program: the name leads to another file now");
+            Filled(_("{1} was replaced by another program: the name leads to another file now"),
+                   {file.path}));
   }
 }
 
@@ -220,14 +225,15 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   const long length = FileLength(file.fd, where);
   if (length < file.known_length) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was cut short by another program: " + std::to_string(length) +
-                " bytes, where this run knows " + std::to_string(file.known_length));
+            Filled(_("{1} was cut short by another program: {2} bytes, where this run knows {3}"),
+                   {file.path, std::to_string(length), std::to_string(file.known_length)}));
   }
   const long from = file.known_length - static_cast<long>(file.known_end.size());
   if (ReadAt(file.fd, from, file.known_end.size(), where) != file.known_end) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was rewritten by another program: its bytes up to byte " +
-                std::to_string(file.known_length) + " are not those this run read");
+            Filled(_("{1} was rewritten by another program: its bytes up to byte {2} are not "
+                     "those this run read"),
+                   {file.path, std::to_string(file.known_length)}));
   }
   return length;
 }
@@ -254,7 +260,7 @@ KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : 
   if (file_.lock_depth++ > 0 || TakeLock(file_.append_fd, where)) return;
   try {
     WaitOutside(state.Console,
-                file_.path + " is in use by another program: waiting until it is free",
+                Filled(_("in use by another program, waiting until it is free: {1}"), {file_.path}),
                 [&] { return TakeLock(file_.append_fd, where); });
   } catch (...) {
     --file_.lock_depth;
@@ -365,9 +371,10 @@ void ReloadText(DialogueState& state) {
   if (text_length > kTextCapacity) {
     // Written elsewhere: load the whole lines that fit.
     text_length = static_cast<long>(LoadedTextLength(text, static_cast<size_t>(text_length)));
-    Notice(state.Console, state.File.path + ": the text area is longer than " +
-                              std::to_string(kTextCapacity) + " bytes; only its first " +
-                              std::to_string(text_length) + " bytes are used");
+    Notice(state.Console,
+           Filled(_("the text area is longer than {2} bytes; only its first {3} "
+                    "bytes are used: {1}"),
+                  {state.File.path, std::to_string(kTextCapacity), std::to_string(text_length)}));
   }
   if (text_length > 0)
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
@@ -398,20 +405,22 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       return NotARegularFile(path, info.st_mode);
     }
-    return "cannot open " + path + " for reading: " + std::strerror(error);
+    return Filled(_("cannot open {1} for reading: {2}"), {path, std::strerror(error)});
   }
   struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
   } closer{fd};
   struct stat info {};
-  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
   if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
   // Shared with other readers; a run that appends holds it alone for its write.
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
-    SayOnStderr(path + " is in use by another program: waiting until it is free");
+    SayOnStderr(Filled(_("in use by another program, waiting until it is free: {1}"), {path}));
     while (flock(fd, LOCK_SH) != 0) {
-      if (errno != EINTR) return "cannot lock " + path + ": " + std::strerror(errno);
+      if (errno != EINTR) return Filled(_("cannot lock {1}: {2}"), {path, std::strerror(errno)});
     }
   }
   std::string bytes;
@@ -420,7 +429,7 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
     const ssize_t got = pread(fd, block, sizeof block, at);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return "cannot read " + path + ": " + std::strerror(errno);
+      return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
     }
     if (got == 0) break;
     bytes.append(block, static_cast<size_t>(got));
@@ -430,7 +439,7 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
   if (const std::string why = WhyNotAKnowledgeFile(
           std::string_view(bytes).substr(0, std::min(bytes.size(), kBytesToJudge)));
       !why.empty()) {
-    return path + " " + why + ": not a knowledge file";
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
   }
   contents.header = bytes.substr(0, std::min<size_t>(bytes.size(), kHeaderBytes));
   contents.text = bytes.size() > kHeaderBytes ? bytes.substr(kHeaderBytes) : std::string();
