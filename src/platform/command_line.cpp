@@ -18,19 +18,32 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   return value;
 }
 
+// The path that `path` leads to: its folders resolved, and its last part followed through
+// symbolic links also where they lead to nothing yet (a link to a file still to be made).
+std::filesystem::path ResolvedPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::path at = fs::absolute(path, ignored);
+  for (int links = 0; links < 40; ++links) {  // as many as the system follows
+    const fs::path name = at.filename();
+    if (name.empty() || name == "." || name == "..") break;
+    at = fs::weakly_canonical(at.parent_path(), ignored) / name;
+    if (!fs::is_symlink(fs::symlink_status(at, ignored))) return at;
+    const fs::path target = fs::read_symlink(at, ignored);
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return fs::weakly_canonical(at, ignored);
+}
+
 // Whether two paths name one file: the same device and inode where both exist, through any
-// links; else the same path once the links and dots of its existing part are resolved.
+// links; else the same path once their links, also dangling ones, and dots are resolved.
 bool NameTheSameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }
-  std::error_code ignored;
-  const auto resolved = [&](const std::string& path) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
-  };
-  return resolved(a) == resolved(b);
+  return ResolvedPath(a) == ResolvedPath(b);
 }
 
 // The refusal of options that ask for more than one run, or for a file written over the
