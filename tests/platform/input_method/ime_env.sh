@@ -34,10 +34,14 @@ case $fw in
     printf "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=$engine\n\n[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[Groups/0/Items/1]\nName=$engine\nLayout=\n\n[GroupOrder]\n0=Default\n" \
       >"$HOME/.config/fcitx5/profile"
     fcitx5 --disable=wayland,waylandim >"$work/fcitx5.log" 2>&1 & IME_PIDS+=($!)
-    # wait for its bus name without asking fcitx5-remote, whose call would start a second fcitx5
-    for i in $(seq 100); do
-      dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
-        string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true' && break; sleep 0.1
+    # wait for its bus names without asking fcitx5-remote, whose call would start a second
+    # fcitx5; SDL looks for the portal's name, which comes later, and a program started before it
+    # types without the input method
+    for name in org.fcitx.Fcitx5 org.freedesktop.portal.Fcitx; do
+      for i in $(seq 600); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+          string:$name 2>/dev/null | grep -q 'boolean true' && break; sleep 0.1
+      done
     done ;;
 esac
 # for later shells: source "$work/env"
