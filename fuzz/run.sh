@@ -34,9 +34,15 @@ mkdir -p "$findings"
 declare -A pids
 for target in "${targets[@]}"; do
   mkdir -p "$added/$target"
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=12288 -timeout=20 \
-    -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-    "$added/$target" "fuzz/corpus/$target" >"$scratch/$target.log" 2>&1 &
+  # The fuzzer's processor time, as `times` gives it for the children of its subshell.
+  (
+    status=0
+    "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=12288 -timeout=20 \
+      -print_final_stats=1 -artifact_prefix="$findings/$target-" \
+      "$added/$target" "fuzz/corpus/$target" || status=$?
+    times >"$scratch/$target.times"
+    exit $status
+  ) >"$scratch/$target.log" 2>&1 &
   pids[$target]=$!
 done
 
@@ -56,9 +62,13 @@ for target in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1 || true)
   count=$(find "$added/$target" -type f | wc -l)
-  rate=$([ -n "$runs" ] && echo $((runs / seconds)) || echo ?)
-  echo "fuzz: $target: ${runs:-?} executions in $seconds s ($rate a second), $coverage," \
-    "$count inputs added"
+  # "1m2.5s 0m0.5s": user and system time.
+  cpu=$(tail -n 1 "$scratch/$target.times" | sed 's/\([0-9]*\)m\([0-9.]*\)s/\1 \2/g' |
+    awk '{ printf "%.1f", $1 * 60 + $2 + $3 * 60 + $4 }')
+  rates=$(awk -v runs="${runs:-0}" -v wall="$seconds" -v cpu="${cpu:-0}" 'BEGIN {
+    printf "%.0f a second", runs / wall; if (cpu > 0) printf ", %.0f a processor second", runs / cpu }')
+  echo "fuzz: $target: ${runs:-?} executions in $seconds s ($rates, ${cpu:-?} s of it)," \
+    "$coverage, $count inputs added"
 done
 
 if [ "${FUZZ_MERGE:-0}" = 1 ] && [ $status = 0 ]; then
