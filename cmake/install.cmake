@@ -1,6 +1,6 @@
 # What `cmake --install` puts where: the program in bin/, the window module in a folder of its
-# own under lib/, the manual page, the README, the package's notes, the bash completion, the
-# desktop entry and its icons under share/.
+# own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
+# bash completion, the desktop entry and its icons under share/.
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
@@ -11,6 +11,11 @@ file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
 target_compile_definitions(ponirun_platform PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
+# And the message catalogues likewise.
+file(RELATIVE_PATH PONIRUN_LOCALE_FROM_PROGRAM
+  /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LOCALEDIR})
+target_compile_definitions(ponirun_platform PRIVATE
+  PONIRUN_LOCALE_FROM_PROGRAM="${PONIRUN_LOCALE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: in the optimised builds checked string functions
 # where the sizes are known (not under the sanitizers, which check those calls their own way), and
@@ -28,12 +33,15 @@ endforeach()
 
 # Manual pages and changelogs are installed compressed, as Debian keeps them.
 set(PONIRUN_COMPRESSED_DOCS)
-foreach(pair "docs/ponirun.1:ponirun.1" "packaging/changelog:changelog")
+foreach(pair "docs/ponirun.1:ponirun.1" "docs/ja/ponirun.1:ja/ponirun.1"
+             "packaging/changelog:changelog")
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 name)
   set(copy ${CMAKE_BINARY_DIR}/installed/${name})
+  get_filename_component(folder ${copy} DIRECTORY)
   add_custom_command(OUTPUT ${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${copy}
     COMMAND gzip -9nf ${copy}
     DEPENDS ${CMAKE_SOURCE_DIR}/${source}
@@ -56,6 +64,8 @@ install(CODE "
     endforeach()
   endif()")
 install(FILES ${CMAKE_BINARY_DIR}/installed/ponirun.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/installed/ja/ponirun.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES README.md packaging/copyright ${CMAKE_BINARY_DIR}/installed/changelog.gz
   DESTINATION ${PONIRUN_DOC_INSTALL_DIR})
 install(FILES packaging/ponirun.bash-completion
@@ -70,3 +80,16 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES packaging/icons/ponirun.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The messages in Japanese: po/ja.po made into a catalogue in the build folder's locale/, where
+# the program as built finds it, and installed under share/locale/.
+find_program(PONIRUN_MSGFMT msgfmt REQUIRED)
+set(PONIRUN_CATALOGUE ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES/ponirun.mo)
+add_custom_command(OUTPUT ${PONIRUN_CATALOGUE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES
+  COMMAND ${PONIRUN_MSGFMT} --check -o ${PONIRUN_CATALOGUE} ${CMAKE_SOURCE_DIR}/po/ja.po
+  DEPENDS ${CMAKE_SOURCE_DIR}/po/ja.po
+  VERBATIM)
+add_custom_target(ponirun_catalogues ALL DEPENDS ${PONIRUN_CATALOGUE})
+install(FILES ${PONIRUN_CATALOGUE} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ja/LC_MESSAGES)
+add_dependencies(ponirun ponirun_catalogues)

@@ -15,7 +15,7 @@ add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
 target_link_libraries(ponirun_web PRIVATE ponirun_web_core)
 add_dependencies(ponirun_web ponirun_font_subset)
 target_link_options(ponirun_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -lidbfs.js -sALLOW_MEMORY_GROWTH=1
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_jp.hex)
 set_target_properties(ponirun_web PROPERTIES

@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "dialogue/dialogue_loop.h"
+#include "exchange/commands.h"
 #include "knowledge/knowledge_file.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
+#include "platform/message_catalogue.h"
 #include "record/dialogue_state.h"
 
 namespace {
@@ -40,11 +43,32 @@ bool OpenClosedStandardDescriptors() {
   return true;
 }
 
+TextEncoding TextEncodingOf(const RunOptions& options) {
+  return options.encoding == StreamEncoding::Cp932 ? TextEncoding::Cp932 : TextEncoding::Utf8;
+}
+
+// Teaches a text into the knowledge file; a wait for the file's lock is told on stderr.
+int RunImport(const RunOptions& options) {
+  auto state = std::make_unique<DialogueState>();
+  state->File.path = options.file;
+  std::error_code ignored;
+  const bool created = !std::filesystem::exists(options.file, ignored);
+  if (const std::string problem = CheckKnowledgeFile(state->File); !problem.empty()) {
+    std::cerr << "ponirun: " << problem << "\n";
+    return 1;
+  }
+  const std::unique_ptr<Device> notices = MakePlainDevice(std::cin, std::cerr, options.encoding);
+  state->Console.device = notices.get();
+  return ImportKnowledge(*state, created, options.import_from, TextEncodingOf(options), std::cout,
+                         std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!OpenClosedStandardDescriptors()) return 1;
   std::setlocale(LC_ALL, "");
+  OpenMessageCatalogue();
   // Past a file-size limit an append must fail and be undone, not kill the run halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
@@ -61,6 +85,10 @@ int main(int argc, char** argv) {
     std::cout << "ponirun " << PONIRUN_VERSION << "\n";
     return 0;
   }
+  if (!options->export_to.empty()) {
+    return ExportKnowledge(options->file, options->export_to, TextEncodingOf(*options));
+  }
+  if (!options->import_from.empty()) return RunImport(*options);
   auto state = std::make_unique<DialogueState>();
   state->File.path = options->file;
   if (const std::string problem = CheckKnowledgeFile(state->File); !problem.empty()) {

@@ -1,7 +1,9 @@
 // fuzz/harness/knowledge_load_harness.h — loading an arbitrary knowledge file.
 //
-// The bytes become the whole file. The start-up check refuses exactly the files of 1 to 87
-// bytes and leaves them alone; any other file opens, its header reads back as stored, the
+// The bytes become the whole file. The start-up check refuses what WhyNotAKnowledgeFile
+// refuses, among them every file of 1 to 87 bytes and every text area with a line feed after
+// no carriage return, and leaves it alone; a file refused for its line feeds is tried again
+// with a carriage return before each. Any other file opens, its header reads back as stored, the
 // reload holds the text area (or, past capacity, its whole lines that fit), every sentence
 // read moves forward within the text, the name pairs stay within their table, and one append
 // lands behind the file with a damaged last line completed first, or not at all when it would
@@ -13,6 +15,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
 #include "record/dialogue_state.h"
@@ -49,17 +52,33 @@ inline std::string CompareLoad(const DialogueState& state, std::string_view want
   return {};
 }
 
+// The bytes with a carriage return put before each line feed of the judged text area that
+// follows none.
+inline std::string WithCarriageReturns(std::string_view bytes) {
+  std::string mended;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const bool judged = i >= static_cast<size_t>(kHeaderBytes) && i < kBytesToJudge;
+    if (judged && bytes[i] == '\n' && (i == kHeaderBytes || bytes[i - 1] != '\r')) mended += '\r';
+    mended += bytes[i];
+  }
+  return mended;
+}
+
 inline std::string LoadFindings(std::string_view bytes, const std::string& path) {
   WriteWholeFile(path, bytes);
   KnowledgeFile checked;
   checked.path = path;
   const std::string problem = CheckKnowledgeFile(checked);
-  if (!bytes.empty() && bytes.size() < static_cast<size_t>(kHeaderBytes)) {
-    if (problem.empty()) return "a file of " + std::to_string(bytes.size()) + " bytes was accepted";
+  const bool short_file = !bytes.empty() && bytes.size() < static_cast<size_t>(kHeaderBytes);
+  const std::string mended = short_file ? std::string(bytes) : WithCarriageReturns(bytes);
+  const std::string why = WhyNotAKnowledgeFile(bytes.substr(0, kBytesToJudge));
+  if (problem.empty() != why.empty()) return "the start-up check disagrees: " + problem + why;
+  if ((short_file || mended != bytes) && problem.empty()) return "a file was accepted: " + why;
+  if (!problem.empty()) {
     if (ReadWholeFile(path) != bytes) return "the refused file was changed";
-    return {};
+    if (short_file || mended == bytes) return {};
+    return LoadFindings(mended, path);
   }
-  if (!problem.empty()) return "refused: " + problem;
 
   const OpenState state(path);
   const std::string file = ReadWholeFile(path);

@@ -2,7 +2,8 @@
 //
 // The input: bit 0 of its first byte chooses a new user (1) or a returning one (0), bit 1 the
 // plain device's encoding, UTF-8 (1) or CP932 (0); the bytes up to the first form feed (0x0C)
-// are the text area behind the header; the rest are the typed lines (split at LF, at most
+// are the text area behind the header, with a carriage return put before each line feed that
+// follows none, as a knowledge file's lines end; the rest are the typed lines (split at LF, at most
 // kTypedLines of them), as the plain device reads them.
 // With a fixed seed the run goes through registration or greeting, loading, turns and the
 // farewell. After every step the file has only grown, by whole CR LF lines behind a completed
@@ -14,8 +15,9 @@
 #include <string_view>
 
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/farewell.h"
 #include "dialogue/greeting.h"
+#include "dialogue/turn.h"
 #include "fuzz_support.h"
 #include "knowledge/sentence_reader.h"
 #include "knowledge_load_harness.h"
@@ -82,7 +84,7 @@ inline std::string TurnFindings(std::string_view data, const std::string& path) 
   }
   if (lines == kTypedLines) typed.resize(end);
 
-  std::string file = FuzzHeader(new_user) + std::string(text);
+  std::string file = WithCarriageReturns(FuzzHeader(new_user) + std::string(text));
   WriteWholeFile(path, file);
   std::istringstream in(typed);
   std::ostringstream out;

@@ -1,6 +1,8 @@
+#include "dialogue/farewell.h"
+
 #include "console/bell_and_pause.h"
+#include "console/colour_codes.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
 #include "knowledge/knowledge_file.h"
 #include "picture/screenshot.h"
 #include "record/dialogue_state.h"
@@ -17,10 +19,10 @@ void SayFarewell(DialogueState& state) {
   ResetTextWindow(console);
   ClearScreen(console);
   CloseKnowledgeFile(state);
-  SetColour(console, 3);
-  PrintText(console, Sjis("ＰＯＮＩＲＵＮ.EXE "));
-  SetColour(console, 7);
-  PrintTextLine(console, Sjis("Wobblequill v2.81"));
+  SetColour(console, kCyan);
+  PrintText(console, ProgramName() + SjisString(" "));
+  SetColour(console, kWhite);
+  PrintTextLine(console, ProgramVersion());
   PrintTextLine(console, CreditLine());
   Show(console);
 }

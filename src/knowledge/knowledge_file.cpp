@@ -10,11 +10,14 @@
 #include <cstring>
 #include <string>
 
+#include "console/device.h"
 #include "console/notice.h"
 #include "console/outside_wait.h"
+#include "knowledge/foreign_file.h"
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -32,20 +35,26 @@ long FileLength(int fd, const char* where) {
   return static_cast<long>(info.st_size);
 }
 
-// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
-std::string ReadAt(int fd, long offset, size_t count, const char* where) {
-  std::string bytes(count, '\0');
+// Reads up to `count` bytes at `offset` into `bytes`, stopping at the end of the file: the
+// number read, or -1 with errno set when a read fails.
+ssize_t ReadUpTo(int fd, long offset, size_t count, char* bytes) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t got =
-        pread(fd, bytes.data() + done, count - done, offset + static_cast<long>(done));
+    const ssize_t got = pread(fd, bytes + done, count - done, offset + static_cast<long>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
-      StopOnSystemError(where);
+      return -1;
     }
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
+  return static_cast<ssize_t>(done);
+}
+
+// Reads `count` bytes at `offset`; what lies past the end of the file reads as zero bytes.
+std::string ReadAt(int fd, long offset, size_t count, const char* where) {
+  std::string bytes(count, '\0');
+  if (ReadUpTo(fd, offset, count, bytes.data()) < 0) StopOnSystemError(where);
   return bytes;
 }
 
@@ -80,11 +89,17 @@ void WriteAt(int fd, long offset, std::string_view bytes, const char* where) {
 }
 
 // A fresh file: the header, zero but for the new-user marker, and the seed sentences.
-std::string FreshFile() {
+std::string FreshFile(FreshStart start) {
   std::string bytes(kHeaderBytes, '\0');
   bytes[kNameOffset] = static_cast<char>(kNewUserMarker[0]);
   bytes[kNameOffset + 1] = static_cast<char>(kNewUserMarker[1]);
-  return bytes + SeedSentences().Bytes();
+  return start == FreshStart::WithSeeds ? bytes + SeedSentences().Bytes() : bytes;
+}
+
+bool HoldsNewUserMarker(std::string_view header) {
+  return header.size() > kNameOffset + 1 &&
+         static_cast<unsigned char>(header[kNameOffset]) == kNewUserMarker[0] &&
+         static_cast<unsigned char>(header[kNameOffset + 1]) == kNewUserMarker[1];
 }
 
 // The longest front of `name` within `limit` bytes that does not end inside a character.
@@ -109,16 +124,16 @@ std::string MissingLineEnd(int fd, long length) {
 }
 
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "of an unknown kind";
+  if (S_ISDIR(mode)) return _("a directory");
+  if (S_ISFIFO(mode)) return _("a FIFO");
+  if (S_ISCHR(mode)) return _("a character device");
+  if (S_ISBLK(mode)) return _("a block device");
+  if (S_ISSOCK(mode)) return _("a socket");
+  return _("of an unknown kind");
 }
 
 std::string NotARegularFile(const std::string& path, mode_t mode) {
-  return path + " is " + KindOf(mode) + ", not a regular file: not a knowledge file";
+  return Filled(_("{1} is {2}, not a regular file: not a knowledge file"), {path, KindOf(mode)});
 }
 
 // Opens without waiting for a reader or a device; the open descriptor then says what it is.
@@ -133,24 +148,28 @@ std::string OpenFailure(const std::string& path) {
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return NotARegularFile(path, info.st_mode);
   }
-  return "cannot open " + path + " for reading and writing: " + std::strerror(error);
+  return Filled(_("cannot open {1} for reading and writing: {2}"), {path, std::strerror(error)});
 }
 
 // The refusal, if any, of the file open on `fd` and `append_fd`.
 std::string RefusalOf(const std::string& path, int fd, int append_fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
   if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
   if (append_fd < 0) return OpenFailure(path);
   struct stat appended {};
   if (fstat(append_fd, &appended) != 0 || appended.st_dev != info.st_dev ||
       appended.st_ino != info.st_ino) {
-    return path + " was replaced while it was opened";
+    return Filled(_("{1} was replaced while it was opened"), {path});
   }
-  if (info.st_size > 0 && info.st_size < kHeaderBytes) {
-    const std::string bytes = info.st_size == 1 ? " byte" : " bytes";
-    return path + " is " + std::to_string(info.st_size) + bytes + " long, shorter than its " +
-           std::to_string(kHeaderBytes) + "-byte header: not a knowledge file";
+  std::string start(kBytesToJudge, '\0');
+  const ssize_t got = ReadUpTo(fd, 0, start.size(), start.data());
+  if (got < 0) return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
+  start.resize(static_cast<size_t>(got));
+  if (const std::string why = WhyNotAKnowledgeFile(start); !why.empty()) {
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
   }
   // Blocking writes from here on: the descriptors name a regular file.
   for (const int open_fd : {fd, append_fd}) {
@@ -167,24 +186,6 @@ bool TakeLock(int fd, const char* where) {
     if (errno != EINTR) StopOnSystemError(where);
   }
 }
-
-// The file's lock, held while the run writes. Another program that holds it is waited for,
-// the user told so; the end of input ends the wait as at a prompt.
-class FileLock {
- public:
-  FileLock(DialogueState& state, const char* where) : fd_(state.File.append_fd) {
-    if (TakeLock(fd_, where)) return;
-    WaitOutside(state.Console,
-                state.File.path + " is in use by another program: waiting until it is free",
-                [&] { return TakeLock(fd_, where); });
-  }
-  ~FileLock() { flock(fd_, LOCK_UN); }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_;
-};
 
 // How many of the file's last bytes the run keeps to find them again before it writes.
 constexpr long kKnownEndBytes = 256;
@@ -203,14 +204,16 @@ void CheckPathNamesTheFile(const KnowledgeFile& file, const char* where) {
   if (stat(file.path.c_str(), &named) != 0) {
     const int error = errno;
     StopRun(FatalCause::SystemFailure, where,
-            error == ENOENT ? file.path + " was deleted by another program"
-                            : file.path + " can no longer be reached: " + std::strerror(error));
+            error == ENOENT ? Filled(_("{1} was deleted by another program"), {file.path})
+                            : Filled(_("{1} can no longer be reached: {2}"),
+                                     {file.path, std::strerror(error)}));
   }
   struct stat opened {};
   if (fstat(file.fd, &opened) != 0) StopOnSystemError(where);
   if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was replaced by another program: the name leads to another file now");
+            Filled(_("{1} was replaced by another program: the name leads to another file now"),
+                   {file.path}));
   }
 }
 
@@ -222,14 +225,15 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   const long length = FileLength(file.fd, where);
   if (length < file.known_length) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was cut short by another program: " + std::to_string(length) +
-                " bytes, where this run knows " + std::to_string(file.known_length));
+            Filled(_("{1} was cut short by another program: {2} bytes, where this run knows {3}"),
+                   {file.path, std::to_string(length), std::to_string(file.known_length)}));
   }
   const long from = file.known_length - static_cast<long>(file.known_end.size());
   if (ReadAt(file.fd, from, file.known_end.size(), where) != file.known_end) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was rewritten by another program: its bytes up to byte " +
-                std::to_string(file.known_length) + " are not those this run read");
+            Filled(_("{1} was rewritten by another program: its bytes up to byte {2} are not "
+                     "those this run read"),
+                   {file.path, std::to_string(file.known_length)}));
   }
   return length;
 }
@@ -238,7 +242,7 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 // of: back to `from`, unless it is no longer `to` long (another program wrote behind it);
 // then the stop with the system's message. The caller holds the lock, or `lock` says to take
 // it here, waiting in silence: a wait that the user could end would end a failure as a
-// farewell.
+// farewell. Nobody else can write while an outer holder keeps the lock.
 [[noreturn]] void TakeBackAppend(int fd, long from, long to, int error, bool lock = false) {
   if (lock) {
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -251,6 +255,26 @@ long LockedLength(KnowledgeFile& file, const char* where) {
 }
 
 }  // namespace
+
+KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : file_(state.File) {
+  if (file_.lock_depth++ > 0 || TakeLock(file_.append_fd, where)) return;
+  try {
+    WaitOutside(state.Console,
+                Filled(_("in use by another program, waiting until it is free: {1}"), {file_.path}),
+                [&] { return TakeLock(file_.append_fd, where); });
+  } catch (...) {
+    --file_.lock_depth;
+    throw;
+  }
+}
+
+KnowledgeFileLock::~KnowledgeFileLock() {
+  if (--file_.lock_depth == 0) flock(file_.append_fd, LOCK_UN);
+}
+
+long KnowledgeFileLength(DialogueState& state) {
+  return FileLength(state.File.fd, "KnowledgeFileLength");
+}
 
 std::string CheckKnowledgeFile(KnowledgeFile& file) {
   file.fd = OpenWithoutBlocking(file.path, O_RDWR | O_CREAT);
@@ -267,17 +291,17 @@ std::string CheckKnowledgeFile(KnowledgeFile& file) {
   return refusal;
 }
 
-void OpenKnowledgeFile(DialogueState& state) {
+void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
   KnowledgeFile& file = state.File;
   if (file.fd < 0) {
     if (std::string refusal = CheckKnowledgeFile(file); !refusal.empty()) {
       StopRun(FatalCause::SystemFailure, "OpenKnowledgeFile", std::move(refusal));
     }
   }
-  const FileLock lock(state, "OpenKnowledgeFile");
+  const KnowledgeFileLock lock(state, "OpenKnowledgeFile");
   long length = LockedLength(file, "OpenKnowledgeFile");
   if (length == 0) {
-    const std::string fresh = FreshFile();
+    const std::string fresh = FreshFile(start);
     WriteAt(file.fd, 0, fresh, "OpenKnowledgeFile");
     length = static_cast<long>(fresh.size());
   }
@@ -285,9 +309,7 @@ void OpenKnowledgeFile(DialogueState& state) {
 }
 
 bool IsNewUser(DialogueState& state) {
-  const std::string marker = ReadAt(state.File.fd, kNameOffset, 2, "IsNewUser");
-  return static_cast<unsigned char>(marker[0]) == kNewUserMarker[0] &&
-         static_cast<unsigned char>(marker[1]) == kNewUserMarker[1];
+  return HoldsNewUserMarker(ReadAt(state.File.fd, 0, kNameOffset + 2, "IsNewUser"));
 }
 
 SjisString ReadUserName(DialogueState& state) {
@@ -298,7 +320,7 @@ SjisString ReadUserName(DialogueState& state) {
 }
 
 void WriteUserName(DialogueState& state, const SjisString& name) {
-  const FileLock lock(state, "WriteUserName");
+  const KnowledgeFileLock lock(state, "WriteUserName");
   const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
@@ -315,7 +337,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   long length = 0;
   long end = 0;
   {
-    const FileLock lock(state, "AppendText");
+    const KnowledgeFileLock lock(state, "AppendText");
     length = LockedLength(file, "AppendText");
     const std::string bytes = MissingLineEnd(file.fd, length) + lines.Bytes();
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
@@ -334,7 +356,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
-  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, true);
+  if (Flush(fd) != 0) TakeBackAppend(fd, length, end, errno, file.lock_depth == 0);
   return true;
 }
 
@@ -348,17 +370,23 @@ void ReloadText(DialogueState& state) {
              static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
   if (text_length > kTextCapacity) {
     // Written elsewhere: load the whole lines that fit.
-    const size_t last_line_end = std::string_view(text).rfind("\r\n");
-    text_length =
-        last_line_end == std::string_view::npos ? 0 : static_cast<long>(last_line_end + 2);
-    Notice(state.Console, state.File.path + ": the text area is longer than " +
-                              std::to_string(kTextCapacity) + " bytes; only its first " +
-                              std::to_string(text_length) + " bytes are used");
+    text_length = static_cast<long>(LoadedTextLength(text, static_cast<size_t>(text_length)));
+    Notice(state.Console,
+           Filled(_("the text area is longer than {2} bytes; only its first {3} "
+                    "bytes are used: {1}"),
+                  {state.File.path, std::to_string(kTextCapacity), std::to_string(text_length)}));
   }
   if (text_length > 0)
     std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
   state.TextLength = static_cast<int>(text_length);
   ++state.TextGeneration;
+}
+
+size_t LoadedTextLength(std::string_view start, size_t length) {
+  constexpr auto kCapacity = static_cast<size_t>(kTextCapacity);
+  if (length <= kCapacity) return length;
+  const size_t last_line_end = start.substr(0, kCapacity).rfind("\r\n");
+  return last_line_end == std::string_view::npos ? 0 : last_line_end + 2;
 }
 
 void CloseKnowledgeFile(DialogueState& state) {
@@ -367,4 +395,60 @@ void CloseKnowledgeFile(DialogueState& state) {
   if (file.fd >= 0) close(file.fd);
   file.fd = -1;
   file.append_fd = -1;
+}
+
+std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& contents) {
+  const int fd = OpenWithoutBlocking(path, O_RDONLY);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      return NotARegularFile(path, info.st_mode);
+    }
+    return Filled(_("cannot open {1} for reading: {2}"), {path, std::strerror(error)});
+  }
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
+  if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
+  // Shared with other readers; a run that appends holds it alone for its write.
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    SayOnStderr(Filled(_("in use by another program, waiting until it is free: {1}"), {path}));
+    while (flock(fd, LOCK_SH) != 0) {
+      if (errno != EINTR) return Filled(_("cannot lock {1}: {2}"), {path, std::strerror(errno)});
+    }
+  }
+  std::string bytes;
+  char block[8192];
+  for (long at = 0;;) {
+    const ssize_t got = pread(fd, block, sizeof block, at);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
+    }
+    if (got == 0) break;
+    bytes.append(block, static_cast<size_t>(got));
+    at += got;
+  }
+  flock(fd, LOCK_UN);
+  if (const std::string why = WhyNotAKnowledgeFile(
+          std::string_view(bytes).substr(0, std::min(bytes.size(), kBytesToJudge)));
+      !why.empty()) {
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
+  }
+  contents.header = bytes.substr(0, std::min<size_t>(bytes.size(), kHeaderBytes));
+  contents.text = bytes.size() > kHeaderBytes ? bytes.substr(kHeaderBytes) : std::string();
+  return {};
+}
+
+SjisString NameInHeader(std::string_view header) {
+  if (header.size() < kHeaderBytes || HoldsNewUserMarker(header)) return {};
+  const size_t length =
+      std::min<size_t>(static_cast<unsigned char>(header[kLengthOffset]), kNameFieldBytes);
+  return SjisString(header.substr(kNameOffset, length));
 }

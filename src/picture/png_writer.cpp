@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "text/translation.h"
+
 bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -13,7 +15,7 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
   png.format = PNG_FORMAT_RGB;
   const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.bytes.data(),
                                          RgbImage::kWidth * 3, nullptr);
-  if (!ok) error = "cannot write " + path + ": " + png.message;
+  if (!ok) error = Filled(_("cannot write {1}: {2}"), {path, png.message});
   png_image_free(&png);
   return ok != 0;
 }

@@ -15,6 +15,10 @@ struct RunOptions {
   StreamEncoding encoding = StreamEncoding::Utf8;
   int scale = 2;           // the window's integer scale
   std::string screenshot;  // PNG written right before the farewell clears the screen
+  // In place of a dialogue: the knowledge as text to a file ("-": stdout), or a text of
+  // sentences taught from a file ("-": stdin).
+  std::string export_to;
+  std::string import_from;
   bool help = false;
   bool version = false;
 };
@@ -22,4 +26,4 @@ struct RunOptions {
 // Parses the arguments after the program name; nullopt with a one-line message in `error`.
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
                                            std::string& error);
-const char* UsageText();
+std::string UsageText();

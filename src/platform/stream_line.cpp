@@ -18,9 +18,6 @@ constexpr size_t kPieceBytes = 4096;
 
 bool IsUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
-// A keyboard types no control characters; a CR inside a learned line would end it early.
-bool IsControl(char byte) { return static_cast<unsigned char>(byte) < 0x20 && byte != '\t'; }
-
 // The longest run of whole characters from the start of `text` within the line limit.
 std::string CutToLimit(std::string_view text) {
   size_t kept = 0;
@@ -41,7 +38,7 @@ class LineCollector {
     if (read_.size() < kStreamLineEchoBytes) {
       read_ += bytes.substr(0, kStreamLineEchoBytes - read_.size());
     }
-    if (std::any_of(bytes.begin(), bytes.end(), IsControl)) refused_ = true;
+    if (std::any_of(bytes.begin(), bytes.end(), IsControlByte)) refused_ = true;
     if (refused_) return;
     if (encoding_ == StreamEncoding::Cp932) {
       Keep(bytes);

@@ -3,6 +3,16 @@
 
 struct DialogueState;
 
+// Whether Words(slot) of the current stored sentence fits Pattern(slot): an empty pattern fits
+// any word, the wildcard slot key compares QueryWords(slot) as a wildcard pattern, any other
+// pattern fits its equal and the words one name-pair replacement turns into it. Sets MatchFlag
+// to −1 for a fit, else 0; nothing else.
 void MatchSlot(DialogueState& state, int slot);
+// Appends to Matches, from MatchCount on and up to its last row, every stored sentence that
+// fits all three slots of Pattern, in text order. Does not reset MatchCount; leaves MatchFlag
+// as the verdict on the last stored sentence.
 void CollectMatches(DialogueState& state);
+// CollectMatches once for every combination of a chain row 1 entry (outer) with a row 0 entry
+// (inner), a KeySlots slot that holds the chain key taking the entry and any other keeping its
+// own text; leaves Pattern as the last combination. Does not reset MatchCount.
 void CollectChainMatches(DialogueState& state);

@@ -37,9 +37,11 @@ struct DialogueState {
   Table<SjisString, 10> IdleReplies;   // the replies to an empty line (LoadReplyLists)
 
   // ── The knowledge text, for the run; a learned line grows it ──
-  Table<unsigned char, kTextCapacity> TextBuffer;  // a copy of the file's text area (ReloadText)
-  int TextLength = 0;                              // bytes of it loaded (ReloadText)
-  int TextGeneration = 0;                          // advanced by every ReloadText
+  // A copy of the file's text area (ReloadText); an import grows it by the lines it is to
+  // append (ImportKnowledgeText).
+  Table<unsigned char, kTextCapacity> TextBuffer;
+  int TextLength = 0;                    // bytes of it loaded (ReloadText, ImportKnowledgeText)
+  int TextGeneration = 0;                // advanced by every ReloadText
   Table2<SjisString, 256, 2> NamePairs;  // interchangeable words, column 0 → 1 (BuildNamePairs)
   int LastNamePair = -1;                 // the last row in use, −1 when none (BuildNamePairs)
   int NamePairsGeneration = 0;           // advanced by every BuildNamePairs

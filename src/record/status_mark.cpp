@@ -1,5 +1,6 @@
 #include "record/status_mark.h"
 
+#include "console/colour_codes.h"
 #include "console/text_plane.h"
 #include "record/dialogue_state.h"
 
@@ -7,8 +8,6 @@ namespace {
 constexpr int kMarkRow = 7;  // the top row of the text window
 constexpr int kMarkColumn = 62;
 constexpr int kMarkCells = 14;
-constexpr int kBlinkingWhite = 23;
-constexpr int kWhite = 7;
 
 void SaveCursor(DialogueState& state) {
   state.SavedColumn = CursorColumn(state.Console);

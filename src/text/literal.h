@@ -5,5 +5,6 @@
 
 #include "text/sjis_string.h"
 
-// Converts a UTF-8 literal to its Shift-JIS bytes; every text of the system has a CP932 form.
+// Converts a UTF-8 literal to its Shift-JIS bytes; every text of the system has a CP932 form,
+// and one without stops the run (StopRun).
 SjisString Sjis(std::string_view utf8);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/bell_and_pause.h"
+#include "console/colour_codes.h"
 #include "console/graphics.h"
 #include "console/text_plane.h"
 #include "title/title_texts.h"
@@ -17,6 +18,10 @@ constexpr std::array<uint16_t, 16> kTileStyles = {
     0xFC1F, 0xFE4F, 0xFCE7, 0xF9F3, 0xF3F9, 0xE7FC, 0x4FFE, 0x1FFC,
     0x3FF8, 0x7FF2, 0x3FE7, 0x9FCF, 0xCF9F, 0xE73F, 0xF27F, 0xF83F,
 };
+
+// The 12-bit palette colour whose three 4-bit intensities are all `level` (0 black, 15 white):
+// 0x111 × level.
+constexpr int GreyOfLevel(int level) { return 0x111 * level; }
 
 // The pause before each ring of the bar, so the bar visibly shrinks into place.
 constexpr std::chrono::milliseconds kBarStepPause{45};
@@ -44,9 +49,9 @@ void DrawPanel(Console& console, int colour, int x1, int y1, int x2, int y2) {
 
 void ShowTitleScreen(Console& console) {
   MoveCursor(console, 12, 10);
-  SetColour(console, 23);
+  SetColour(console, kBlinkingWhite);
   PrintTextLine(console, PresenterLine());
-  for (int g = 0; g <= 15; ++g) SetPalette(console, g, 273 * g);
+  for (int g = 0; g <= 15; ++g) SetPalette(console, g, GreyOfLevel(g));
   DrawPanel(console, 8, 0, 0, 639, 399);
   FillBox(console, 48, 95, 607, 366, 0);
   DrawPanel(console, 2, 40, 88, 590, 350);
@@ -54,7 +59,7 @@ void ShowTitleScreen(Console& console) {
   FillBox(console, 108, 33, 548, 76, 0);
   DrawTitleBar(console);
   ClearTextWindow(console);
-  SetColour(console, 7);
+  SetColour(console, kWhite);
   MoveCursor(console, 3, 14);
   PrintTextLine(console, TitleLine());
   MoveCursor(console, 4, 14);

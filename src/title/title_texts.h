@@ -5,7 +5,10 @@
 
 // The maker's line: each letter followed by a blank, the first of each word full-width (61 bytes).
 const SjisString& PresenterLine();
-// "ＰＯＮＩＲＵＮ.EXE --- Wobblequill v2.81"
+// "ＰＯＮＩＲＵＮ.EXE" and "Wobblequill v2.81": the title line and the farewell banner name them.
+const SjisString& ProgramName();
+const SjisString& ProgramVersion();
+// The program's name and version with " --- " between them.
 const SjisString& TitleLine();
 // Four blanks and our credit (54 bytes); under the title and under the farewell banner.
 const SjisString& CreditLine();

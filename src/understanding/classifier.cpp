@@ -78,8 +78,11 @@ bool IsFarewell(const SjisString& w1) {
 
 // "おぼえて" and the separator behind it are cut off; the rest is stored unless known.
 void TakeRememberCommand(DialogueState& state) {
+  // The 1-based byte after "おぼえて　": four characters and the separator, two bytes each.
+  constexpr int kFirstByteAfterCommand = 11;
   state.LearnRequest = -1;
-  state.InputLine = MiddlePart(state.InputLine, 11, ByteLength(state.InputLine)) + LineEnd();
+  state.InputLine =
+      MiddlePart(state.InputLine, kFirstByteAfterCommand, ByteLength(state.InputLine)) + LineEnd();
   ScanForDuplicate(state, 2);
 }
 

@@ -14,6 +14,7 @@
 
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
+#include "support/knowledge_header.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "text/literal.h"
@@ -68,16 +69,7 @@ std::string Check(const std::string& path) {
   return CheckKnowledgeFile(file);
 }
 
-std::string Header(std::string_view name = {}) {
-  std::string header(kHeaderBytes, '\0');
-  header[21] = '\x82';
-  header[22] = '\x77';
-  if (!name.empty()) {
-    header[20] = static_cast<char>(name.size());
-    header.replace(21, name.size(), name);
-  }
-  return header;
-}
+std::string Header(std::string_view name = {}) { return KnowledgeHeader(name); }
 
 class KnowledgeFileTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 // What `cmake --install` of the build puts under a prefix, where desktops, man and gettext look
-// for it: the desktop entry and its icons, cut from the program's own screen.
+// for it: the desktop entry and its icons, cut from the program's own screen, and the manual
+// pages, and the message catalogue.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -96,6 +97,47 @@ TEST_F(InstallTest, TheIconIsInEveryHicolorSize) {
   }
   const std::string svg = ReadBytes((theme / "scalable" / "apps" / "ponirun.svg").string());
   EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 40);
+}
+
+// Both manual pages are where man looks, and apropos finds them by what the program is.
+TEST_F(InstallTest, TheManualPagesAreFoundByApropos) {
+  const fs::path man = Prefix() / "share" / "man";
+  EXPECT_TRUE(fs::is_regular_file(man / "man1" / "ponirun.1.gz"));
+  EXPECT_TRUE(fs::is_regular_file(man / "ja" / "man1" / "ponirun.1.gz"));
+  TempDir dir;
+  const std::string manpath = "MANPATH=" + man.string();
+  const auto indexed =
+      reliability::RunProgram({"/usr/bin/env", "mandb", "-q", man.string()}, "", dir.File("err"));
+  ASSERT_EQ(indexed.status, 0) << indexed.err;
+  for (const char* lang : {"LANG=C.UTF-8", "LANG=ja_JP.UTF-8"}) {
+    const auto found = reliability::RunProgram(
+        {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", manpath, lang, "apropos", "chatterbot"}, "",
+        dir.File("err"));
+    EXPECT_EQ(found.status, 0) << lang << ": " << found.err;
+    EXPECT_TRUE(found.out.starts_with("ponirun (1)")) << lang << ": " << found.out;
+  }
+  const auto japanese =
+      reliability::RunProgram({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", manpath,
+                               "LANG=ja_JP.UTF-8", "man", "-w", "ponirun"},
+                              "", dir.File("err"));
+  EXPECT_EQ(japanese.out, (man / "ja" / "man1" / "ponirun.1.gz").string() + "\n") << japanese.err;
+}
+
+// The installed program speaks Japanese from the catalogue installed beside it under
+// share/locale, not from the build folder's.
+TEST_F(InstallTest, TheInstalledProgramFindsItsCatalogue) {
+  EXPECT_TRUE(
+      fs::is_regular_file(Prefix() / "share" / "locale" / "ja" / "LC_MESSAGES" / "ponirun.mo"));
+  TempDir dir;
+  const auto ended = reliability::RunProgram(
+      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=ja_JP.UTF-8",
+       (Prefix() / "bin" / "ponirun").string(), "--plain", "--file", dir.Path().string()},
+      "", dir.File("err"));
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.err,
+            "ponirun: ディレクトリで、ふつうのファイルではないので、知識ファイルでは"
+            "ありません: " +
+                dir.Path().string() + "\n");
 }
 
 // The committed icons are what the script cuts from the screen of the program as built now.

@@ -149,7 +149,7 @@ TEST(FileUnderTheRunTest, ALockedFileIsWaitedForAloud) {
   ASSERT_EQ(unlocked.status, 0) << unlocked.err;
   const std::string learned_file = ReadBytes(path);
   const std::string notice =
-      "ponirun: " + path + " is in use by another program: waiting until it is free\n";
+      "ponirun: in use by another program, waiting until it is free: " + path + "\n";
   int round = 0;
   for (const bool at_start : {true, false}) {
     for (const bool terminated : {false, true}) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../fuzz/harness/knowledge_load_harness.h"
 #include "knowledge_files.h"
 #include "program_run.h"
 #include "support/temp_dir.h"
@@ -49,7 +50,8 @@ std::vector<HostileCase> Cases() {
 
   std::string garbage_header = Garbage(kHeaderBytes, 1);
   garbage_header[21] = '\0';  // no new-user marker: the garbage name is greeted
-  const std::string garbage = garbage_header + Garbage(3000, 2) + "A";
+  // Its line feeds have their carriage returns: such garbage could be a knowledge file.
+  const std::string garbage = fuzz::WithCarriageReturns(garbage_header + Garbage(3000, 2)) + "A";
   cases.push_back({"binary garbage",
                    garbage,
                    remember_cat + questions,
@@ -183,6 +185,46 @@ TEST(HostileFileTest, FilesShorterThanTheHeaderAreRefusedUntouched) {
     EXPECT_NE(ended.err.find(path), std::string::npos) << ended.err;
     EXPECT_NE(ended.err.find(" " + std::to_string(size) + " "), std::string::npos) << ended.err;
     EXPECT_TRUE(ReadBytes(path) == bytes);
+  }
+}
+
+// Files of other kinds, taken for knowledge files by name: refused at start with one line that
+// names the file and what it looks like, and left alone.
+TEST(HostileFileTest, FilesOfOtherKindsAreRefusedUntouched) {
+  const std::string shopping =
+      "Shopping list\n\n- eggs\n- bread, butter\n- milk, 2 litres\n- apples\n- rice\n"
+      "- coffee beans\n- washing-up liquid\n- batteries (AA)\n- tomatoes\n- carrots\n"
+      "- cheese\n- onions\n- kitchen roll\n- tea\n- oat flakes\n- jam\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::string text = ReturningHeader() + SomeSentences();
+  const std::vector<Case> cases = {
+      {"a shopping list", shopping, "line feed without a carriage return"},
+      {"sentences with LF line ends", ReturningHeader() + Cp("ねこ　は　どうぶつ\n"),
+       "line feed without a carriage return"},
+      {"binary garbage with a bare LF", Garbage(kHeaderBytes, 1) + "ab\ncd",
+       "line feed without a carriage return"},
+      {"a PNG picture", "\x89PNG\r\n\x1a\n" + text, "PNG"},
+      {"gzip-compressed knowledge", "\x1f\x8b" + text, "gzip"},
+      {"a UTF-8 byte-order mark", "\xef\xbb\xbf" + text, "byte-order mark"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("notes.txt");
+    WriteBytes(path, c.bytes);
+    const Ended ended = RunProgram({PONIRUN_BINARY, "--plain", "--file", path},
+                                   "おぼえて　Ａ　は　Ｂ\n", dir.File("stderr"));
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(Occurrences(ended.err, "\n"), 1u) << ended.err;
+    EXPECT_TRUE(ended.err.starts_with("ponirun: " + path + " ")) << ended.err;
+    EXPECT_NE(ended.err.find(c.reason), std::string::npos) << ended.err;
+    EXPECT_TRUE(ended.err.ends_with(": not a knowledge file\n")) << ended.err;
+    EXPECT_TRUE(ReadBytes(path) == c.bytes);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "text/literal.h"
+#include "text/run_stop.h"
 
 namespace {
 
@@ -66,3 +68,16 @@ TEST(Charset, Cp932CharToUnicode) {
 }
 
 }  // namespace
+
+// Our own texts go through Sjis; one without a CP932 form stops the run with the fatal-error
+// report rather than an exception that nothing catches.
+TEST(Literal, ATextWithoutAShiftJisFormStopsTheRun) {
+  EXPECT_EQ(Sjis("ぽにるん").View(), "\x82\xDB\x82\xC9\x82\xE9\x82\xF1");
+  try {
+    Sjis("にんじん😀");
+    FAIL() << "no stop";
+  } catch (const RunStopped& stopped) {
+    EXPECT_EQ(stopped.cause, FatalCause::SystemFailure);
+    EXPECT_EQ(stopped.where, "Sjis");
+  }
+}

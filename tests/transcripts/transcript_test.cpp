@@ -185,15 +185,12 @@ std::string ProgramUnderTest() {
   return other != nullptr && *other != '\0' ? other : PONIRUN_BINARY;
 }
 
+// Every folder is a case; one that lacks a file every case needs fails, not vanishes.
 std::vector<std::string> ListCases() {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(kCasesDir, error)) {
-    const fs::path dir = entry.path();
-    if (fs::exists(dir / "input.txt") && fs::exists(dir / "seed") &&
-        fs::exists(dir / "expected.txt")) {
-      names.push_back(dir.filename().string());
-    }
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -218,6 +215,9 @@ class Transcript : public testing::TestWithParam<std::string> {
 
 TEST_P(Transcript, Run) {
   const fs::path dir = kCasesDir / GetParam();
+  for (const char* needed : {"input.txt", "seed", "expected.txt"}) {
+    ASSERT_TRUE(fs::exists(dir / needed)) << "the case has no " << needed;
+  }
   const fs::path file = work_ / "PONIRUN.DTA";
   if (fs::exists(dir / "knowledge.dta")) fs::copy_file(dir / "knowledge.dta", file);
 

@@ -172,19 +172,39 @@ class PageTest(unittest.TestCase):
         return self.browser.find_element(By.ID, "messages").text
 
     def accept_confirmation(self):
+        """Accepts the confirmation the page asks for; its question."""
         deadline = time.time() + WAIT_S
         while time.time() < deadline:
             try:
-                self.browser.switch_to.alert.accept()
-                return
+                alert = self.browser.switch_to.alert
+                question = alert.text
+                alert.accept()
+                return question
             except NoAlertPresentException:
                 time.sleep(0.05)
         self.fail("no confirmation was asked")
 
     def upload(self, path):
+        """Picks the file to upload; the question the page asks before it replaces the file."""
         self.browser.execute_script("document.getElementById('upload-file').hidden = false")
         self.browser.find_element(By.ID, "upload-file").send_keys(path)
-        self.accept_confirmation()
+        return self.accept_confirmation()
+
+    def message(self, kind):
+        """The text of the page's message of that kind, empty when there is none."""
+        return self.browser.execute_script(
+            "const m = document.querySelector(`#messages [data-kind='${arguments[0]}']`);"
+            "return m ? m.textContent : ''", kind)
+
+    def focused(self, browser=None):
+        return (browser or self.browser).execute_script("return document.activeElement.id")
+
+    def enabled(self, element_id, browser=None):
+        return (browser or self.browser).find_element(By.ID, element_id).is_enabled()
+
+    def paste(self, text, browser=None):
+        """Text committed into the field at once, as a paste or an input method commits it."""
+        (browser or self.browser).execute_cdp_cmd("Input.insertText", {"text": text})
 
     def download(self):
         for name in os.listdir(self.downloads):
@@ -295,6 +315,8 @@ class PageTest(unittest.TestCase):
             "the screenshot")
         time.sleep(0.2)
         self.assertRegex(shots[0], r"^ponirun-\d{8}-\d{6}\.png$")
+        # Compressed: the stored rows would take 768 KB.
+        self.assertLess(os.path.getsize(os.path.join(self.downloads, shots[0])), 100000)
         self.assertTrue(png_pixels(os.path.join(self.downloads, shots[0])) == native,
                         "the screenshot differs from the native one")
 
@@ -306,8 +328,10 @@ class PageTest(unittest.TestCase):
         with open(short, "wb") as f:
             f.write(kept[:50])
         self.upload(short)
-        self.wait_until(lambda: "50 bytes long" in self.messages(), "the refusal")
-        self.assertIn("shorter than its 88-byte header: not a knowledge file", self.messages())
+        self.wait_until(lambda: self.message("upload-refused"), "the refusal")
+        self.assertEqual(self.message("upload-refused"),
+                         "「short.dta」は読み込みませんでした。50 バイトしかなく、PONIRUN.DTA の"
+                         "見出し（88 バイト）より短いファイルです。PONIRUN.DTA はそのままです。")
         # The run goes on with the same file.
         self.finish_case(case)
         self.wait_until(lambda: self.visible("talk-again"), "the farewell")
@@ -315,6 +339,25 @@ class PageTest(unittest.TestCase):
         self.browser.refresh()
         self.wait_until(lambda: self.prompts() > 0, "the prompt after the reload")
         self.assertEqual(self.download(), kept)
+
+    def test_an_upload_that_replaced_the_knowledge_is_undone_with_one_click(self):
+        case = read_case("truth_question_trace")
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        before = self.download()
+        question = self.upload(case["knowledge"])
+        self.assertEqual(question, "今の PONIRUN.DTA の内容（ぽにるんが覚えたこと、あなたの名前）は"
+                         "消えて、「knowledge.dta」の内容に置き換わります。読み込みますか？")
+        self.wait_for_window(case["expected"][:4] + ["      ＞"])
+        self.assertEqual(self.message("upload"), "「knowledge.dta」を読み込みました。 元に戻す")
+        self.browser.find_element(By.CSS_SELECTOR, "#messages button").click()
+        self.wait_for_window(greeted("じろう"))
+        self.assertEqual(self.message("upload"),
+                         "「knowledge.dta」を読み込む前の PONIRUN.DTA に戻しました。")
+        self.assertEqual(self.download(), before)
+        self.assertEqual(self.focused(), "line")
 
     def test_an_upload_over_capacity_then_forget_and_talk_again(self):
         case = read_case("truth_question_trace")
@@ -324,15 +367,22 @@ class PageTest(unittest.TestCase):
         long = os.path.join(self.work, "long.dta")
         with open(long, "wb") as f:
             f.write(knowledge + line * (10241 // len(line) + 2))
+        # The whole lines that fit the text area's 10241 bytes.
+        text = (knowledge + line * (10241 // len(line) + 2))[88:]
+        used = text[:10241].rfind(b"\r\n") + 2
         self.open_page("1")
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")
         self.upload(long)
-        self.wait_until(lambda: "only its first" in self.messages(), "the warning")
-        self.assertIn("the text area is longer than 10241 bytes", self.messages())
+        self.wait_until(lambda: self.message("upload"), "the warning")
+        self.assertEqual(self.message("upload"), "「long.dta」を読み込みました。文章が長すぎるので、"
+                         "初めの %d バイトだけを使います。 元に戻す" % used)
         self.wait_for_window(case["expected"][:4] + ["      ＞"])
         self.browser.find_element(By.ID, "forget").click()
-        self.accept_confirmation()
+        self.assertEqual(self.accept_confirmation(), "ぽにるんが覚えたこと（あなたの名前も）を全部"
+                         "忘れさせて、最初からやり直しますか？")
         self.wait_for_window(ASKED_FOR_NAME)
+        # What the message said is no longer true.
+        self.assertEqual(self.messages(), "")
         self.type_line("じろう")
         self.wait_for_window(registered("じろう"))
         self.type_line("ばいばい")
@@ -346,7 +396,7 @@ class PageTest(unittest.TestCase):
         self.type_line("じろう")
         self.wait_for_window(registered("じろう"))
         stored = self.download()
-        # From here the browser refuses every write into IndexedDB, as with a full quota.
+        # From here the browser refuses every write into IndexedDB.
         self.browser.execute_script("""
             IDBObjectStore.prototype.put = () => {
               throw new DOMException('the quota is full', 'QuotaExceededError'); };""")
@@ -357,25 +407,93 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: any("何かキーを押してください" in row for row in self.screen_rows()),
                         "the fatal-error report")
         self.assertFalse(any("おぼえときますね" in row for row in self.screen_rows()))
+        self.assertEqual(self.message("store"),
+                         "ブラウザに保存できませんでした（空き容量が足りないかもしれません）。")
         self.browser.refresh()
         self.wait_for_window(greeted("じろう"))
         self.assertEqual(self.download(), stored)
 
-    def test_a_second_tab_waits_until_it_takes_over(self):
+    def test_a_full_quota_ends_in_the_fatal_report(self):
+        """The browser aborts the store's transaction when the origin's quota is full."""
+        self.browser.execute_cdp_cmd("Storage.overrideQuotaForOrigin",
+                                     {"origin": self.base.rstrip("/"), "quotaSize": 4000})
         self.open_page("1")
-        self.wait_until(lambda: self.prompts() > 0, "the first prompt")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("はなこ")
+        self.wait_until(lambda: any("何かキーを押してください" in row for row in self.screen_rows()),
+                        "the fatal-error report")
+        self.assertEqual(self.message("store"),
+                         "ブラウザに保存できませんでした（空き容量が足りないかもしれません）。")
+
+    def test_a_second_tab_takes_no_input_until_it_takes_over(self):
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
         first = self.browser.current_window_handle
         self.browser.switch_to.new_window("tab")
         self.open_page("1")
         self.wait_until(lambda: self.visible("other-tab"), "the other tab's notice")
-        self.assertIn("別のタブで開いています", self.browser.find_element(By.ID, "other-tab").text)
+        self.assertEqual(self.browser.find_element(By.ID, "other-tab-text").text,
+                         "ぽにるんは別のタブで話しています。このタブで話すと、別のタブの会話は止まります。")
         self.assertEqual(self.prompts(), 0)
+        # Neither the field nor the buttons take anything that could be replayed later.
+        for control in ["line", "download", "upload", "forget", "screenshot"]:
+            self.assertFalse(self.enabled(control), control)
+        self.browser.execute_script("document.getElementById('forget').click()")
+        self.assertRaises(NoAlertPresentException, lambda: self.browser.switch_to.alert.text)
+        self.paste("はなこ")
         self.browser.find_element(By.ID, "take-over").click()
         self.wait_until(lambda: self.prompts() > 0, "the prompt in the second tab")
+        self.wait_for_window(greeted("じろう"))
         self.assertFalse(self.visible("other-tab"))
+        self.assertEqual(self.focused(), "line")
         self.browser.switch_to.window(first)
         self.wait_until(lambda: self.visible("other-tab"), "the first tab's notice")
-        self.assertIn("別のタブに移りました", self.browser.find_element(By.ID, "other-tab").text)
+        self.assertEqual(self.browser.find_element(By.ID, "other-tab-text").text,
+                         "ぽにるんは別のタブに移りました。")
+        self.assertFalse(self.enabled("line"))
+
+    def test_a_take_over_reads_the_file_after_the_other_tabs_store(self):
+        """The first tab's store of a learned line is held back in IndexedDB until the second
+        tab has taken over: the second reads the file only after that store."""
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        self.type_line("ぽにるん　は　鳥")
+        self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
+                              "      ＞"])
+        # Every transaction from here stays busy until it is let go.
+        self.browser.execute_script("""
+            window.heldTransactions = 0;
+            const transaction = IDBDatabase.prototype.transaction;
+            IDBDatabase.prototype.transaction = function(...args) {
+              const held = transaction.apply(this, args);
+              const store = held.objectStore(held.objectStoreNames[0]);
+              ++window.heldTransactions;
+              const spin = () => { if (!window.letGo) store.count().onsuccess = spin; };
+              spin();
+              return held;
+            };""")
+        self.type_line("うん")
+        first = self.browser.current_window_handle
+        self.wait_until(lambda: self.browser.execute_script("return window.heldTransactions") > 0,
+                        "the store")
+        self.browser.switch_to.new_window("tab")
+        self.open_page("1")
+        self.wait_until(lambda: self.visible("other-tab"), "the other tab's notice")
+        self.browser.find_element(By.ID, "take-over").click()
+        # The second tab has read the file, or waits to read it.
+        self.wait_until(lambda: self.prompts() > 0 or self.browser.execute_async_script("""
+            navigator.locks.query().then((locks) => arguments[0](locks.pending.length > 0))"""),
+                        "the second tab's reading")
+        second = self.browser.current_window_handle
+        self.browser.switch_to.window(first)
+        self.browser.execute_script("window.letGo = true")
+        self.browser.switch_to.window(second)
+        self.wait_for_window(greeted("じろう"))
+        self.assertIn("ぽにるん　は　鳥".encode("cp932"), self.download())
 
     def test_without_storage_the_page_talks_and_says_so(self):
         self.browser.quit()
@@ -385,8 +503,154 @@ class PageTest(unittest.TestCase):
         self.open_page("1")
         self.wait_until(lambda: self.prompts() > 0, "the first prompt")
         self.assertTrue(self.visible("no-storage"))
+        self.assertEqual(self.browser.find_element(By.ID, "no-storage").text,
+                         "このブラウザでは保存できません（プライベートウィンドウなど）。ぽにるんとは"
+                         "話せますが、覚えたことはページを閉じると消えます。")
         self.type_line("じろう")
         self.wait_for_window(registered("じろう"))
+
+    def test_the_field_has_the_focus_after_every_control_and_is_closed_after_the_farewell(self):
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        for control in ["mute", "show-text", "screenshot", "download"]:
+            with self.subTest(control=control):
+                self.browser.find_element(By.ID, control).click()
+                self.assertEqual(self.focused(), "line")
+        self.browser.find_element(By.XPATH, "//label[input[@id='mute']]").click()
+        self.assertEqual(self.focused(), "line")
+        self.type_line("ばいばい")
+        self.wait_until(lambda: self.visible("talk-again"), "the farewell")
+        self.assertFalse(self.enabled("line"))
+        self.assertEqual(self.focused(), "talk-again")
+        self.browser.find_element(By.ID, "talk-again").click()
+        self.wait_for_window(greeted("じろう"))
+        self.assertTrue(self.enabled("line"))
+        self.assertEqual(self.focused(), "line")
+
+    def test_a_long_paste_is_cut_at_the_line_limit_with_one_bell(self):
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        self.browser.execute_script("""
+            window.bells = 0;
+            ponirunPage.bell = () => { ++window.bells; };""")
+        shown = "".join(self.screen_rows()).count("あ")
+        self.paste("あ" * 200)
+        # 127 of them fill 254 of the line's 255 bytes.
+        self.wait_until(lambda: "".join(self.screen_rows()).count("あ") == shown + 127,
+                        "the cut paste")
+        self.assertEqual(self.browser.execute_script("return window.bells"), 1)
+        prompts = self.prompts()
+        self.type_line("")
+        self.wait_until(lambda: self.prompts() > prompts, "the reply")
+        self.assertFalse(any("聞こえないよぉ" in row for row in self.window_rows()))
+
+    def test_messages_of_a_page_opened_from_a_file_and_of_a_bad_seed(self):
+        self.browser.get("file://" + os.path.abspath(os.path.join(SITE, "index.html")))
+        self.wait_until(lambda: self.message("program"), "the note")
+        self.assertEqual(self.message("program"), "このページはファイルから直接開いても動きません。"
+                         "http か https のサーバーから開いてください（手元なら ./run.sh --web）。")
+        self.open_page("abc")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.assertEqual(self.message("seed"), "?seed= の「abc」は使えません（-32768 から 32767 "
+                         "までの整数です）。いつものように始めます。")
+
+    def test_the_pages_words(self):
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        labels = {button.get_attribute("id"): button.text
+                  for button in self.browser.find_elements(By.CSS_SELECTOR, "#buttons button")}
+        self.assertEqual(labels, {"download": "PONIRUN.DTA を保存",
+                                  "upload": "PONIRUN.DTA を読み込む",
+                                  "forget": "ぜんぶ忘れさせる", "screenshot": "画面を PNG で保存"})
+        self.assertEqual(self.browser.find_element(By.ID, "hint").text,
+                         "ことばは全角スペースで区切ります（例：ぽにるん　すき　にんじん　ですか？）。"
+                         "「？」でヘルプ、「ばいばい」でおわり。")
+        self.assertTrue(self.visible("hint"))
+        self.assertIn("JavaScript", self.browser.execute_script(
+            "return document.querySelector('noscript').textContent"))
+        self.assertIn("ぽにるん", self.browser.find_element(
+            By.CSS_SELECTOR, "meta[name=description]").get_attribute("content"))
+
+    # The page on phones and on screens of other pixel densities.
+
+    def emulate(self, width, height, ratio, mobile):
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
+        touch = {"enabled": True, "maxTouchPoints": 5} if mobile else {"enabled": False}
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", touch)
+
+    def layout(self):
+        return self.browser.execute_script("""
+            const box = (id) => {
+              const r = document.getElementById(id).getBoundingClientRect();
+              return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                       width: r.width };
+            };
+            return { canvas: box('screen'), line: box('line'),
+                     width: innerWidth, height: innerHeight, ratio: devicePixelRatio,
+                     smooth: document.getElementById('screen').classList.contains('smooth'),
+                     lowest: Math.min(...[...document.querySelectorAll('button, label, #line')]
+                       .filter((e) => e.offsetParent).map((e) => e.offsetHeight)) };""")
+
+    def in_sight(self, box, layout):
+        return (box["left"] >= 0 and box["top"] >= 0 and box["right"] <= layout["width"] + 0.01
+                and box["bottom"] <= layout["height"] + 0.01)
+
+    def assert_fits_the_phone(self, width):
+        layout = self.layout()
+        self.assertEqual(layout["width"], width)  # the page is laid out for the phone's width
+        self.assertTrue(self.in_sight(layout["canvas"], layout), layout)
+        self.assertTrue(self.in_sight(layout["line"], layout), layout)
+        self.assertGreater(layout["canvas"]["width"], width - 20, layout)
+        self.assertGreaterEqual(layout["lowest"], 44, "too small for a finger")
+
+    def test_a_conversation_on_phones_keeps_the_whole_screen_in_sight(self):
+        for width, height in [(360, 740), (390, 844)]:
+            with self.subTest(size="%dx%d" % (width, height)):
+                self.browser.execute_cdp_cmd("Storage.clearDataForOrigin", {
+                    "origin": self.base.rstrip("/"), "storageTypes": "indexeddb"})
+                self.emulate(width, height, 3, True)
+                self.open_page("1")
+                self.wait_for_window(ASKED_FOR_NAME)
+                self.assert_fits_the_phone(width)
+                self.type_line("じろう")
+                self.wait_for_window(registered("じろう"))
+                self.type_line("ぽにるん　は　鳥")
+                self.wait_for_window(["      ＞ぽにるん　は　鳥",
+                                      "      それ　は　ほんとう　なんですか？", "      ＞"])
+                self.type_line("うん")
+                self.wait_for_window(["      ＞うん", "      へぇー、それじゃあ、おぼえときますね～",
+                                      "      ＞"])
+                self.assert_fits_the_phone(width)
+                self.browser.save_screenshot(os.path.join(self.work, "phone-%d.png" % width))
+                # The on-screen keyboard takes the lower half: the screen and the field stay.
+                self.emulate(width, height // 2, 3, True)
+                self.wait_until(lambda: self.in_sight(self.layout()["canvas"], self.layout()) and
+                                self.in_sight(self.layout()["line"], self.layout()),
+                                "the screen and the field above the keyboard")
+                self.browser.save_screenshot(os.path.join(self.work, "keyboard-%d.png" % width))
+
+    def test_the_screen_is_scaled_by_whole_device_pixels(self):
+        for width, height, ratio in [(1000, 800, 1.5), (1400, 1000, 1.25), (700, 600, 2),
+                                     (1400, 1000, 1)]:
+            with self.subTest(size="%dx%d@%s" % (width, height, ratio)):
+                self.emulate(width, height, ratio, False)
+                self.open_page("1")
+                self.wait_for_window(ASKED_FOR_NAME)
+                layout = self.layout()
+                device_pixels = layout["canvas"]["width"] * ratio
+                self.assertFalse(layout["smooth"])
+                self.assertAlmostEqual(device_pixels, 640 * round(device_pixels / 640), delta=0.1,
+                                       msg=layout)
+                self.assertGreaterEqual(layout["canvas"]["width"], 640)
+                self.assertTrue(self.in_sight(layout["canvas"], layout), layout)
+                self.assertTrue(self.in_sight(layout["line"], layout), layout)
+                self.browser.save_screenshot(
+                    os.path.join(self.work, "desktop-%dx%d@%s.png" % (width, height, ratio)))
 
 
 if __name__ == "__main__":

@@ -9,31 +9,181 @@ const PageEvent = {
   clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11,
   screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24,
 };
+// Why the program refused an upload (web/src/main.cpp).
+const UploadRefusal = { tooShort: 1, notKnowledge: 2 };
+const kKnowledgeFolder = '/data';
 const kKnowledgePath = '/data/PONIRUN.DTA';
 const kUploadPath = '/tmp/upload.dta';
-const kLockName = 'ponirun-knowledge';
+const kLockName = 'ponirun-knowledge';       // held by the tab that talks
+const kStoreLockName = 'ponirun-store';      // held while a tab reads or stores the knowledge
 const kStorageTimeoutMs = 5000;
+// Where the knowledge lies in IndexedDB: one record for each file of /data, keyed by its path.
+const kDatabase = { name: '/data', version: 21, store: 'FILE_DATA' };
+const kProgramButtons = ['download', 'upload', 'forget', 'screenshot'];
+
+// The page's own words.
+const Words = {
+  otherTab: 'ぽにるんは別のタブで話しています。このタブで話すと、別のタブの会話は止まります。',
+  movedAway: 'ぽにるんは別のタブに移りました。',
+  takeOver: 'このタブで話す',
+  forget: 'ぽにるんが覚えたこと（あなたの名前も）を全部忘れさせて、最初からやり直しますか？',
+  replace: (name) => `今の PONIRUN.DTA の内容（ぽにるんが覚えたこと、あなたの名前）は消えて、` +
+      `「${name}」の内容に置き換わります。読み込みますか？`,
+  noFile: 'まだ PONIRUN.DTA がありません。',
+  storeRefused: 'ブラウザに保存できませんでした（空き容量が足りないかもしれません）。',
+  stopped: 'ぽにるんが止まってしまいました。ページを読み込み直してください。',
+  servedOnly: 'このページはファイルから直接開いても動きません。http か https のサーバーから' +
+      '開いてください（手元なら ./run.sh --web）。',
+  badSeed: (seed) => `?seed= の「${seed}」は使えません（-32768 から 32767 までの整数です）。` +
+      'いつものように始めます。',
+  refused: (name, why) => `「${name}」は読み込みませんでした。${why}。PONIRUN.DTA はそのままです。`,
+  tooShort: (size) => `${size} バイトしかなく、PONIRUN.DTA の見出し（88 バイト）より短いファイルです`,
+  notKnowledge: 'PONIRUN.DTA ではない、別の形式のファイルです',
+  loaded: (name) => `「${name}」を読み込みました。`,
+  cut: (kept) => `文章が長すぎるので、初めの ${kept} バイトだけを使います。`,
+  undo: '元に戻す',
+  undone: (name) => `「${name}」を読み込む前の PONIRUN.DTA に戻しました。`,
+};
 
 const $ = (id) => document.getElementById(id);
+
+// The page's messages under the screen, one of each kind at a time; `action` adds a button.
+function say(kind, text, action) {
+  unsay(kind);
+  const line = document.createElement('p');
+  line.dataset.kind = kind;
+  line.textContent = text;
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = action.label;
+    button.onclick = action.run;
+    line.append(' ', button);
+  }
+  $('messages').append(line);
+}
+
+function unsay(...kinds) {
+  for (const line of [...$('messages').children]) {
+    if (kinds.includes(line.dataset.kind)) line.remove();
+  }
+}
+
+// The knowledge file of /data in IndexedDB: read into /data at the start, stored after each
+// change. Every request's end, its failure and the transaction's abort (a full quota) settle
+// the promise.
+const knowledgeStore = (() => {
+  let database = null;
+
+  function open() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(kDatabase.name, kDatabase.version);
+      request.onupgradeneeded = () => {
+        const db = request.result;
+        const store = db.objectStoreNames.contains(kDatabase.store)
+          ? request.transaction.objectStore(kDatabase.store)
+          : db.createObjectStore(kDatabase.store);
+        if (!store.indexNames.contains('timestamp')) {
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        }
+      };
+      request.onsuccess = () => { database = request.result; resolve(); };
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('the database is held by an older page'));
+    });
+  }
+
+  // The transaction's end: '' when it completed, else what went wrong.
+  function ending(transaction) {
+    return new Promise((resolve) => {
+      transaction.oncomplete = () => resolve('');
+      transaction.onerror = (event) => {
+        event.preventDefault();
+        resolve(String(transaction.error || event.target.error || 'error'));
+      };
+      transaction.onabort = () => resolve(String(transaction.error || 'aborted'));
+    });
+  }
+
+  async function load() {
+    await open();
+    const transaction = database.transaction([kDatabase.store], 'readonly');
+    const ended = ending(transaction);
+    transaction.objectStore(kDatabase.store).openCursor().onsuccess = (event) => {
+      const cursor = event.target.result;
+      if (!cursor) return;
+      const path = String(cursor.key);
+      if (path.startsWith(kKnowledgeFolder + '/') && cursor.value.contents) {
+        FS.writeFile(path, cursor.value.contents);
+        FS.utime(path, cursor.value.timestamp, cursor.value.timestamp);
+      }
+      cursor.continue();
+    };
+    const problem = await ended;
+    if (problem) throw new Error(problem);
+  }
+
+  function store() {
+    try {
+      const transaction = database.transaction([kDatabase.store], 'readwrite');
+      const ended = ending(transaction);
+      const files = FS.readdir(kKnowledgeFolder).map((name) => kKnowledgeFolder + '/' + name)
+        .filter((path) => FS.isFile(FS.stat(path).mode));
+      const store = transaction.objectStore(kDatabase.store);
+      for (const path of files) {
+        const stat = FS.stat(path);
+        store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+      }
+      store.getAllKeys().onsuccess = (event) => {
+        for (const key of event.target.result) {
+          if (!files.includes(key)) store.delete(key);
+        }
+      };
+      return ended;
+    } catch (error) {
+      return Promise.resolve(String(error.message || error));
+    }
+  }
+
+  return { load, store };
+})();
 
 const ponirunPage = (() => {
   const canvas = $('screen');
   const context = canvas.getContext('2d');
   const picture = context.createImageData(640, 400);
   const events = [];
-  let wake = null;   // ends the program's wait, while it waits
-  let audio = null;  // made at the first gesture: browsers start sound only after one
-  let kept = false;  // the knowledge is in IndexedDB
+  let wake = null;        // ends the program's wait, while it waits
+  let audio = null;       // made at the first gesture: browsers start sound only after one
+  let kept = false;       // the knowledge is in IndexedDB
+  let holding = false;    // this tab holds the knowledge
+  let accepting = false;  // the program takes the page's events
+  let upload = null;      // the upload the program checks: its name, the file it replaces
+  let undo = null;        // the file the last upload replaced, and the upload's name
 
   function post(kind, text) {
+    if (!accepting) return;
     events.push({ kind, text });
     if (wake) wake();
   }
 
-  function notice(text) {
-    const line = document.createElement('p');
-    line.textContent = text;
-    $('messages').append(line);
+  // What the visitor may use: nothing while the program cannot take it ('none'); after the
+  // farewell ('finished') the buttons but not the field.
+  function allowInput(mode) {
+    accepting = mode !== 'none';
+    $('line').disabled = mode !== 'talk';
+    for (const id of kProgramButtons) $(id).disabled = mode === 'none';
+    $('talk-again-box').hidden = mode !== 'finished';
+    focusField();
+  }
+
+  // The keyboard's focus goes back to the field, or to the one button that is left.
+  function focusField() {
+    if (!$('line').disabled) {
+      $('line').focus({ preventScroll: true });
+    } else if (!$('talk-again-box').hidden) {
+      $('talk-again').focus({ preventScroll: true });
+    }
   }
 
   function save(bytes, name, type) {
@@ -54,45 +204,48 @@ const ponirunPage = (() => {
         `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.png`;
   }
 
-  function syncfs(populate) {
-    return new Promise((resolve) => {
-      try {
-        FS.syncfs(populate, (error) => resolve(error ? String(error.message || error) : ''));
-      } catch (error) {
-        resolve(String(error.message || error));
-      }
-    });
+  function withTimeout(promise, ms) {
+    return Promise.race([promise, new Promise((resolve, reject) =>
+      setTimeout(() => reject(new Error('timed out')), ms))]);
   }
 
-  function withTimeout(promise, ms) {
-    return Promise.race([promise, new Promise((resolve) => setTimeout(() => resolve('timed out'), ms))]);
+  // Runs `action` while no other tab reads or stores the knowledge.
+  function withStoreLock(action) {
+    return navigator.locks ? navigator.locks.request(kStoreLockName, action) : action();
   }
 
   function showOtherTab(text, button, action) {
     $('other-tab-text').textContent = text;
     $('take-over').textContent = button;
     $('take-over').onclick = action;
+    $('take-over').disabled = false;
     $('other-tab').hidden = false;
   }
 
   // Another tab took the knowledge: this one stops and offers to take it back.
   function lost() {
-    post(PageEvent.lost);
-    showOtherTab('ぽにるんは別のタブに移りました。', 'このタブで話す', () => location.reload());
+    holding = false;
+    events.push({ kind: PageEvent.lost });  // whatever the program is doing
+    if (wake) wake();
+    allowInput('none');
+    showOtherTab(Words.movedAway, Words.takeOver, () => location.reload());
   }
 
-  // Resolves once this tab holds the knowledge; while another holds it, the user may take over.
+  // Resolves once this tab holds the knowledge; while another holds it, the visitor may take
+  // over.
   function holdLock() {
     if (!navigator.locks) return Promise.resolve();
     return new Promise((resolve) => {
       const keep = () => {
         $('other-tab').hidden = true;
+        holding = true;
         resolve();
         return new Promise(() => {});  // held while the page lives
       };
       navigator.locks.request(kLockName, { ifAvailable: true }, (lock) => {
         if (lock) return keep();
-        showOtherTab('ぽにるんは別のタブで開いています。', 'このタブで話す', () => {
+        showOtherTab(Words.otherTab, Words.takeOver, () => {
+          $('take-over').disabled = true;
           navigator.locks.request(kLockName, { steal: true }, keep).catch(lost);
         });
         return null;
@@ -100,27 +253,60 @@ const ponirunPage = (() => {
     });
   }
 
-  // /data: IndexedDB when the browser lets the page keep it, else memory that the page forgets.
+  // /data: from IndexedDB when the browser lets the page keep it, else memory that the page
+  // forgets. Read once this tab holds the knowledge and any store of another tab has ended.
   async function openKnowledge() {
     await holdLock();
-    FS.mkdir('/data');
-    let problem = '';
+    FS.mkdir(kKnowledgeFolder);
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
-      FS.mount(IDBFS, {}, '/data');
-      problem = await withTimeout(syncfs(true), kStorageTimeoutMs);
+      await withTimeout(withStoreLock(knowledgeStore.load), kStorageTimeoutMs);
+      kept = true;
     } catch (error) {
-      problem = String(error.message || error);
-    }
-    if (problem) {
-      try { FS.unmount('/data'); } catch (error) { /* it was not mounted */ }
-      FS.mount(MEMFS, {}, '/data');
+      for (const name of FS.readdir(kKnowledgeFolder)) {
+        if (name !== '.' && name !== '..') FS.unlink(kKnowledgeFolder + '/' + name);
+      }
       $('no-storage').hidden = false;
-      console.warn('ponirun: no storage: ' + problem);
+      console.warn('ponirun: no storage: ' + (error.message || error));
       return;
     }
-    kept = true;
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
+  }
+
+  // The files of /data into IndexedDB: '' when they are stored, else the reason. A tab that
+  // no longer holds the knowledge stores nothing.
+  async function store() {
+    if (!kept) return '';
+    const problem = holding || !navigator.locks
+      ? await withStoreLock(knowledgeStore.store) : 'another tab holds the knowledge';
+    if (problem) {
+      say('store', Words.storeRefused);
+      console.warn('ponirun: not stored: ' + problem);
+    } else {
+      unsay('store');
+    }
+    return problem;
+  }
+
+  function knowledgeBytes() {
+    try {
+      return FS.readFile(kKnowledgePath);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The file the visitor picked (or the one an upload replaced, when `restoring` names that
+  // upload) goes to the program, which checks it and puts it in place of the knowledge.
+  function offerUpload(bytes, name, restoring) {
+    unsay('upload', 'upload-refused');
+    upload = { name, replaced: knowledgeBytes(), restoring };
+    FS.writeFile(kUploadPath, bytes);
+    post(PageEvent.upload);
+  }
+
+  function undoUpload() {
+    if (undo) offerUpload(undo.bytes, 'PONIRUN.DTA', undo.name);
   }
 
   return {
@@ -159,15 +345,44 @@ const ponirunPage = (() => {
       });
     },
     saveScreenshot(path) { save(FS.readFile(path), screenshotName(), 'image/png'); },
-    finished() {
-      $('talk-again-box').hidden = false;
-      $('talk-again').focus();
+    // A run begins; it ends with the farewell, or the program stops for good.
+    running() { allowInput('talk'); },
+    finished() { allowInput('finished'); },
+    stopped() { allowInput('none'); },
+    aborted() {
+      allowInput('none');
+      say('program', Words.stopped);
     },
-    stopped() { $('line').disabled = true; },
-    notice,
-    store() { return kept ? syncfs(false) : Promise.resolve(''); },
+    badSeed() { say('seed', Words.badSeed(new URLSearchParams(location.search).get('seed'))); },
+    uploadRefused(reason, size) {
+      const why = reason === UploadRefusal.tooShort ? Words.tooShort(size) : Words.notKnowledge;
+      say('upload-refused', Words.refused(upload.name, why));
+      upload = null;
+    },
+    // `kept` is the bytes of the text area that a run uses, when it is not the whole.
+    uploadTaken(kept) {
+      if (upload.restoring) {
+        say('upload', Words.undone(upload.restoring));
+        undo = null;
+      } else {
+        undo = upload.replaced && { bytes: upload.replaced, name: upload.name };
+        const text = Words.loaded(upload.name) + (kept >= 0 ? Words.cut(kept) : '');
+        say('upload', text, undo && { label: Words.undo, run: undoUpload });
+      }
+      upload = null;
+    },
+    forgotten() {
+      unsay('upload', 'upload-refused');
+      undo = null;
+    },
+    store,
     post,
     save,
+    say,
+    unsay,
+    focusField,
+    knowledgeBytes,
+    offerUpload,
     openKnowledge,
   };
 })();
@@ -210,11 +425,13 @@ function setUpTyping() {
   });
   line.addEventListener('input', (e) => { if (!e.isComposing) commit(); });
   line.addEventListener('compositionend', commit);
-  // The field keeps the focus, but for the page's own controls.
+  // The field keeps the focus: a click elsewhere and every control give it back.
   document.addEventListener('click', (e) => {
-    if (!e.target.closest('button, input, label, a, #screen-text')) line.focus();
+    if (!e.target.closest('input, a, #screen-text')) ponirunPage.focusField();
   });
-  line.focus();
+  document.addEventListener('change', (e) => {
+    if (e.target.type === 'checkbox') ponirunPage.focusField();
+  });
 }
 
 function setUpSound() {
@@ -224,68 +441,96 @@ function setUpSound() {
 }
 
 function setUpButtons() {
-  const line = $('line');
-  const then = (action) => () => { action(); line.focus(); };
-  $('download').onclick = then(() => {
-    let bytes;
-    try {
-      bytes = FS.readFile(kKnowledgePath);
-    } catch (error) {
-      ponirunPage.notice('まだ PONIRUN.DTA がありません。');
-      return;
+  $('download').onclick = () => {
+    const bytes = ponirunPage.knowledgeBytes();
+    if (bytes) {
+      ponirunPage.save(bytes, 'PONIRUN.DTA', 'application/octet-stream');
+    } else {
+      ponirunPage.say('download', Words.noFile);
     }
-    ponirunPage.save(bytes, 'PONIRUN.DTA', 'application/octet-stream');
-  });
+  };
   $('upload').onclick = () => $('upload-file').click();
   $('upload-file').onchange = async () => {
     const file = $('upload-file').files[0];
     $('upload-file').value = '';
-    if (!file) return;
-    if (!confirm(`今の PONIRUN.DTA を「${file.name}」で置き換えますか？`)) return;
-    FS.writeFile(kUploadPath, new Uint8Array(await file.arrayBuffer()));
-    ponirunPage.post(PageEvent.upload);
-    line.focus();
+    if (!file || !confirm(Words.replace(file.name))) return;
+    ponirunPage.offerUpload(new Uint8Array(await file.arrayBuffer()), file.name);
   };
-  $('forget').onclick = then(() => {
-    if (confirm('ぽにるんに覚えたことを全部忘れさせて、最初から始めますか？')) {
-      ponirunPage.post(PageEvent.forget);
-    }
-  });
-  $('screenshot').onclick = then(() => ponirunPage.post(PageEvent.screenshot));
-  $('talk-again').onclick = then(() => {
-    $('talk-again-box').hidden = true;
+  $('forget').onclick = () => {
+    if (!confirm(Words.forget)) return;
+    ponirunPage.forgotten();
+    ponirunPage.post(PageEvent.forget);
+  };
+  $('screenshot').onclick = () => ponirunPage.post(PageEvent.screenshot);
+  $('talk-again').onclick = () => {
+    ponirunPage.unsay('upload-refused', 'download');
     ponirunPage.post(PageEvent.talkAgain);
-  });
+  };
   $('show-text').onchange = () => $('screen-text').classList.toggle('hidden-text', !$('show-text').checked);
 }
 
-// The largest whole factor of the 640 × 400 screen that fits the window beside the controls.
+// The screen's size on the page: the largest whole number of device pixels for each of its
+// pixels that fits the room beside the field, when that shows it at least at its own size or as
+// wide as the room; with less room (a phone), a smooth scale to the room, the whole screen in
+// sight.
 function fitScreen() {
   const canvas = $('screen');
-  const room = window.innerHeight - document.querySelector('main').offsetHeight + canvas.offsetHeight;
-  const factor = Math.max(1, Math.floor(Math.min((window.innerWidth - 16) / 640, room / 400)));
-  canvas.style.width = `${640 * factor}px`;
-  canvas.style.height = `${400 * factor}px`;
+  const line = $('line');
+  const ratio = window.devicePixelRatio || 1;
+  const width = document.documentElement.clientWidth - 16;
+  const aboveField = line.offsetTop + line.offsetHeight - canvas.offsetHeight + 8;
+  const room = Math.max(160, Math.min(width, (window.innerHeight - aboveField) * 640 / 400));
+  const whole = Math.floor(room * ratio / 640);
+  const sharp = whole >= 1 && 640 * whole / ratio >= Math.min(room, 640);
+  const shown = sharp ? 640 * whole / ratio : room;
+  canvas.classList.toggle('smooth', !sharp);
+  canvas.style.width = `${shown}px`;
+  canvas.style.height = `${shown * 400 / 640}px`;
 }
 
+// The on-screen keyboard may cover the lower half: the field, right under the screen, is kept
+// in sight while it has the focus.
+function keepFieldInSight() {
+  const line = $('line');
+  if (document.activeElement !== line || !window.visualViewport) return;
+  const bottom = line.getBoundingClientRect().bottom;
+  if (bottom > visualViewport.height) line.scrollIntoView({ block: 'end' });
+}
+
+// The program's arguments; a bad seed is told to the page by the program.
 function seedArguments() {
   const seed = new URLSearchParams(location.search).get('seed');
   return seed === null ? [] : ['--seed', seed];
+}
+
+var Module = {
+  arguments: seedArguments(),
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onAbort: (what) => {
+    console.error('ponirun: ' + what);
+    ponirunPage.aborted();
+  },
+  preRun: [() => {
+    Module.addRunDependency('knowledge');
+    ponirunPage.openKnowledge().then(() => Module.removeRunDependency('knowledge'));
+  }],
+};
+
+function startProgram() {
+  const script = document.createElement('script');
+  script.src = 'ponirun.js';
+  document.body.append(script);
 }
 
 setUpTyping();
 setUpSound();
 setUpButtons();
 window.addEventListener('resize', fitScreen);
+if (window.visualViewport) visualViewport.addEventListener('resize', keepFieldInSight);
 fitScreen();
-
-var Module = {
-  arguments: seedArguments(),
-  print: (text) => console.log(text),
-  printErr: (text) => ponirunPage.notice(text),
-  onAbort: (what) => ponirunPage.notice('ponirun: ' + what),
-  preRun: [() => {
-    Module.addRunDependency('knowledge');
-    ponirunPage.openKnowledge().then(() => Module.removeRunDependency('knowledge'));
-  }],
-};
+if (location.protocol === 'file:') {
+  ponirunPage.say('program', Words.servedOnly);
+} else {
+  startProgram();
+}

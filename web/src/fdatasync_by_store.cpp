@@ -7,22 +7,19 @@
 
 namespace {
 
-// Stores the file system that holds `fd` into the browser's storage: 0, or 1 when it failed.
-EM_ASYNC_JS(int, StoreFileSystemOf, (int fd), {
+// Stores the knowledge folder, /data, into the browser's storage when `fd` is a file of it: 0,
+// or 1 when the browser refused (the page says so).
+EM_ASYNC_JS(int, StoreFolderOf, (int fd), {
   const stream = FS.getStream(fd);
   if (!stream) return 1;
-  const mount = stream.node.mount;
-  if (!mount.type.syncfs) return 0;  // memory only: nothing to store
-  return await new Promise(function(resolve) {
-    mount.type.syncfs(
-        mount, false, function(error) { resolve(error ? 1 : 0); });
-  });
+  if (!stream.path.startsWith('/data/')) return 0;  // memory only: nothing to store
+  return (await ponirunPage.store()) ? 1 : 0;
 });
 
 }  // namespace
 
 extern "C" int fdatasync(int fd) {
-  if (StoreFileSystemOf(fd) == 0) return 0;
+  if (StoreFolderOf(fd) == 0) return 0;
   errno = EIO;
   return -1;
 }

@@ -3,6 +3,7 @@
 // run until the page is closed.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogue/dialogue_loop.h"
@@ -23,44 +25,48 @@ namespace {
 
 constexpr const char* kKnowledgePath = "/data/PONIRUN.DTA";
 
+EM_JS(void, PageRunning, (), { ponirunPage.running(); });
 EM_JS(void, PageFinished, (), { ponirunPage.finished(); });
 EM_JS(void, PageStopped, (), { ponirunPage.stopped(); });
-EM_JS(void, PageNotice, (const char* utf8), { ponirunPage.notice(UTF8ToString(utf8)); });
-// Stores the files into the browser's storage; an empty text, or the reason it failed.
-EM_ASYNC_JS(char*, PageStore, (), {
-  const error = await ponirunPage.store();
-  return error ? stringToNewUTF8(error) : 0;
-});
+EM_JS(void, PageBadSeed, (), { ponirunPage.badSeed(); });
+EM_JS(void, PageUploadRefused, (int reason, int size),
+      { ponirunPage.uploadRefused(reason, size); });
+EM_JS(void, PageUploadTaken, (int kept_text), { ponirunPage.uploadTaken(kept_text); });
+EM_JS(void, PageForgotten, (), { ponirunPage.forgotten(); });
+// Stores the files into the browser's storage; the page says so when it fails.
+EM_ASYNC_JS(void, PageStore, (), { await ponirunPage.store(); });
 
-void Notice(const std::string& text) { PageNotice(text.c_str()); }
+// Why an upload is refused, as the page's script numbers it (web/site/page.js).
+enum UploadRefusal { kTooShort = 1, kNotKnowledge = 2 };
 
-bool Store() {
-  char* error = PageStore();
-  if (error == nullptr) return true;
-  Notice(std::string("保存できませんでした: ") + error);
-  std::free(error);
-  return false;
+std::string ReadWhole(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The picked file takes the place of the knowledge file.
+// The picked file takes the place of the knowledge file; the page learns how much of its text
+// a run uses, when not all of it.
 void ReplaceKnowledge() {
-  std::ifstream in(kUploadPath, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  in.close();
+  const std::string bytes = ReadWhole(kUploadPath);
   std::remove(kUploadPath);
   std::ofstream out(kKnowledgePath, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    Notice(std::string("cannot write ") + kKnowledgePath + ": " + std::strerror(errno));
+    SayOnStderr(std::string("cannot write ") + kKnowledgePath + ": " + std::strerror(errno));
     return;
   }
-  Store();
+  PageStore();
+  const std::string_view text =
+      std::string_view(bytes).substr(std::min(bytes.size(), size_t{kHeaderBytes}));
+  const size_t loaded = LoadedTextLength(text, text.size());
+  PageUploadTaken(loaded < text.size() ? static_cast<int>(loaded) : -1);
 }
 
 void Forget() {
   std::remove(kKnowledgePath);
-  Store();
+  PageStore();
+  PageForgotten();
 }
 
 // An upload that the start-up's checks refuse leaves the knowledge as it is.
@@ -69,19 +75,23 @@ bool UploadAccepted() {
   upload.path = kUploadPath;
   const std::string problem = CheckKnowledgeFile(upload);
   if (problem.empty()) return true;
+  const auto size = static_cast<int>(ReadWhole(kUploadPath).size());
   std::remove(kUploadPath);
-  Notice("ponirun: " + problem);
+  SayOnStderr(problem);
+  PageUploadRefused(size < kHeaderBytes ? kTooShort : kNotKnowledge, size);
   return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The page's only argument is the address's seed: a bad one is told and left out.
   std::string error;
-  const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    Notice("ponirun: " + error);
-    return 2;
+    SayOnStderr(error);
+    PageBadSeed();
+    options = RunOptions{};
   }
   WebDevice device(
       [](PageRequest request) { return request != PageRequest::Upload || UploadAccepted(); });
@@ -90,6 +100,7 @@ int main(int argc, char** argv) {
     state->File.path = kKnowledgePath;
     state->Console.device = &device;
     std::optional<PageRequest> request;
+    PageRunning();
     try {
       RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0));
       PageFinished();

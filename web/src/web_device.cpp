@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cursor_walk.h"
 #include "picture/font.h"
 #include "picture/live_picture.h"
 #include "picture/renderer.h"
@@ -129,6 +130,7 @@ struct WebDevice::Impl {
   std::deque<Key> keys;              // keys from the page, not yet delivered
   std::deque<PageRequest> requests;  // requests that came between runs
   bool in_run = true;                // false while AwaitRequest waits
+  bool bell_owed = false;            // a bell came in a burst of keys
   // The browser shows the canvas only once the program waits: the screen is drawn then, and
   // only when it differs from the one drawn last.
   Screen drawn_screen;
@@ -140,10 +142,7 @@ struct WebDevice::Impl {
     char text_buffer[1024];
     for (int event; (event = PageNextEvent(text_buffer, sizeof text_buffer)) >= 0;) {
       if (event == kText) {
-        int dropped = 0;
-        SjisString typed = TypedText(text_buffer, dropped);
-        if (dropped > 0) PageBell();
-        if (ByteLength(typed) > 0 && in_run) keys.push_back(Key{Key::Kind::Text, std::move(typed)});
+        TakeText(text_buffer);
       } else if (const auto kind = KeyOf(event)) {
         if (in_run) keys.push_back(Key{*kind, {}});
       } else if (event == kScreenshot) {
@@ -156,6 +155,32 @@ struct WebDevice::Impl {
         }
       }
     }
+  }
+
+  // Committed or pasted text comes character by character, as from a terminal: the line editor
+  // takes what fits its limit, and the rest rings once for the whole paste.
+  void TakeText(const char* utf8) {
+    int dropped = 0;
+    const SjisString typed = TypedText(utf8, dropped);
+    if (dropped > 0) Ring();
+    if (!in_run) return;
+    for (const std::string_view character : SplitCharacters(typed.View())) {
+      keys.push_back(Key{Key::Kind::Text, SjisString(std::string(character))});
+    }
+  }
+
+  // In a burst of keys the bells are one, rung when the burst has been taken.
+  void Ring() {
+    if (keys.empty()) {
+      PageBell();
+      bell_owed = false;
+    } else {
+      bell_owed = true;
+    }
+  }
+
+  void RingOwedBell() {
+    if (bell_owed && keys.empty()) Ring();
   }
 
   // The same picture as a screenshot of the native program: blinking text in its shown phase.
@@ -212,6 +237,7 @@ struct WebDevice::Impl {
       if (until_end && EndAsked()) return;
       if (!in_run && !requests.empty()) return;
       if (until && Clock::now() >= *until) return;
+      RingOwedBell();
       Redraw(screen);
       const auto now = Clock::now();
       auto wake = blink.NextPhaseChange(now);
@@ -228,7 +254,10 @@ WebDevice::WebDevice(std::function<bool(PageRequest)> ends_run) : impl_(std::mak
 
 WebDevice::~WebDevice() = default;
 
-void WebDevice::Show(Screen& screen) { impl_->TakeEvents(screen); }
+void WebDevice::Show(Screen& screen) {
+  impl_->TakeEvents(screen);
+  impl_->RingOwedBell();
+}
 
 Key WebDevice::NextKey(Screen& screen) {
   impl_->Wait(screen, std::nullopt, true);
@@ -258,7 +287,7 @@ void WebDevice::DiscardPendingKeys() {
   impl_->keys.clear();
 }
 
-void WebDevice::Bell() { PageBell(); }
+void WebDevice::Bell() { impl_->Ring(); }
 
 void WebDevice::Pace(Screen& screen, std::chrono::milliseconds pause) {
   impl_->Wait(screen, Clock::now() + pause, false);

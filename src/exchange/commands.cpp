@@ -1,0 +1,84 @@
+#include "exchange/commands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "exchange/knowledge_export.h"
+#include "exchange/knowledge_import.h"
+#include "knowledge/knowledge_file.h"
+#include "record/dialogue_state.h"
+#include "text/run_stop.h"
+
+namespace {
+
+std::optional<std::string> ReadWhole(const std::string& in, std::ostream& errors) {
+  std::ifstream file;
+  if (in != "-") {
+    file.open(in, std::ios::binary);
+    if (!file) {
+      errors << "ponirun: cannot read " << in << ": " << std::strerror(errno) << "\n";
+      return std::nullopt;
+    }
+  }
+  std::istream& source = in == "-" ? std::cin : file;
+  std::string text{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
+  if (source.bad()) {
+    errors << "ponirun: cannot read " << (in == "-" ? "the standard input" : in) << "\n";
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace
+
+int ExportKnowledge(const std::string& file, const std::string& out, TextEncoding encoding) {
+  KnowledgeFileContents contents;
+  if (const std::string refusal = ReadKnowledgeFileAt(file, contents); !refusal.empty()) {
+    std::cerr << "ponirun: " << refusal << "\n";
+    return 1;
+  }
+  const std::string text = KnowledgeAsText(contents, encoding);
+  if (out == "-") {
+    std::cout << text << std::flush;
+    if (std::cout) return 0;
+    std::cerr << "ponirun: cannot write the standard output\n";
+    return 1;
+  }
+  std::ofstream written(out, std::ios::binary | std::ios::trunc);
+  written << text;
+  written.close();
+  if (written) return 0;
+  std::cerr << "ponirun: cannot write " << out << ": " << std::strerror(errno) << "\n";
+  return 1;
+}
+
+int ImportKnowledge(DialogueState& state, bool created, const std::string& in,
+                    TextEncoding encoding, std::ostream& report, std::ostream& errors) {
+  const std::optional<std::string> text = ReadWhole(in, errors);
+  int status = 1;
+  if (text) {
+    try {
+      const ImportReport result = ImportKnowledgeText(state, *text, encoding);
+      const std::string source = in == "-" ? "stdin" : in;
+      for (const ImportReport::Refused& refused : result.refused) {
+        errors << "ponirun: " << source << ":" << refused.line
+               << ": refused: " << EnglishReason(refused.why) << "\n";
+      }
+      report << EnglishSummary(result) << "\n";
+      status = result.refused.empty() && result.bytes_over == 0 ? 0 : 1;
+    } catch (const RunStopped& stop) {
+      errors << "ponirun: " << stop.where << ": " << stop.detail << "\n";
+    }
+  }
+  struct stat info {};
+  if (created && fstat(state.File.fd, &info) == 0 && info.st_size == 0) {
+    unlink(state.File.path.c_str());
+  }
+  return status;
+}
