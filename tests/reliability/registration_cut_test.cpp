@@ -47,28 +47,24 @@ TEST(RegistrationCutTest, ACutRegistrationIsWholeOrNotThere) {
     std::string fault;  // strace's -e inject=…
     Outcome outcome;
   };
-  // The run's writes: 1 the dialogue up to the name prompt, 2 the four lines, then the name by
-  // pwrite, then 3 the greeting, 4 and 5 the farewell. Its flushes: 1 the four lines', 2 the
-  // name's.
+  // Counted on the knowledge file alone (strace -P): the four lines are its first write and
+  // its first flush, the name its first pwrite and its second flush.
   const Case cases[] = {
       {"write:signal=SIGKILL:when=1", Outcome::NewUser},
-      {"write:signal=SIGKILL:when=2", Outcome::NewUser},
-      {"write:error=EIO:when=2", Outcome::NewUser},
+      {"write:error=EIO:when=1", Outcome::NewUser},
       {"fdatasync:signal=SIGKILL:when=1", Outcome::Whole},
       {"fdatasync:error=EIO:when=1", Outcome::NewUser},
       {"pwrite64:signal=SIGKILL:when=1", Outcome::Whole},
       {"pwrite64:error=EIO:when=1", Outcome::Whole},
       {"fdatasync:signal=SIGKILL:when=2", Outcome::Whole},
       {"fdatasync:error=EIO:when=2", Outcome::Whole},
-      {"write:signal=SIGKILL:when=3", Outcome::Whole},
-      {"write:signal=SIGKILL:when=4", Outcome::Whole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     WriteBytes(path, NewUserHeader() + SomeSentences());
     const Ended cut = RunProgram(
-        {kStrace, "-f", "-o", dir.File("trace"), "-e", "trace=write,pwrite64,fdatasync", "-e",
-         "inject=" + c.fault, PONIRUN_BINARY, "--plain", "--seed", "1", "--file", path},
+        {kStrace, "-f", "-o", dir.File("trace"), "-P", path, "-e", "trace=write,pwrite64,fdatasync",
+         "-e", "inject=" + c.fault, PONIRUN_BINARY, "--plain", "--seed", "1", "--file", path},
         "はなこ\nばいばい\n", dir.File("cut.err"));
     ASSERT_NE(cut.status, 0) << "the fault did not cut the run: " << cut.out;
     const Ended next = RunProgram(PlainRun(path), "たろう\nばいばい\n", dir.File("next.err"));
