@@ -35,17 +35,22 @@ std::string& PathOption(RunOptions& options, const std::string& option) {
   if (option == "--file") return options.file;
   if (option == "--screenshot") return options.screenshot;
   if (option == "--export") return options.export_to;
-  return options.import_from;
+  if (option == "--import") return options.import_from;
+  if (option == "--map") return options.map_to;
+  return options.focus;
 }
 
 // The refusal of options that ask for more than one run, or for a file written over the
 // knowledge file.
 std::string ConflictOf(const RunOptions& options) {
-  if (!options.export_to.empty() && !options.import_from.empty())
-    return "--export and --import are one at a time";
+  const int runs =
+      !options.export_to.empty() + !options.import_from.empty() + !options.map_to.empty();
+  if (runs > 1) return "--export, --import and --map are one at a time";
+  if (!options.focus.empty() && options.map_to.empty()) return "--focus goes with --map";
   const std::pair<const char*, const std::string*> written[] = {
       {"--screenshot", &options.screenshot},
       {"--export", &options.export_to},
+      {"--map", &options.map_to},
   };
   for (const auto& [option, path] : written) {
     if (path->empty() || *path == "-") continue;
@@ -75,6 +80,8 @@ const char* UsageText() {
          "  --export FILE       write the knowledge as UTF-8 text (--encoding cp932: CP932) to\n"
          "                      FILE (- for stdout) and exit\n"
          "  --import FILE       teach the sentences of a text FILE (- for stdin) and exit\n"
+         "  --map FILE          draw what ponirun knows into FILE (.svg, .png or .dot) and exit\n"
+         "  --focus WORD        with --map: only what lies within two arrows of WORD\n"
          "  --help              show this help and exit\n"
          "  --version           show the version and exit\n";
 }
@@ -100,11 +107,11 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     } else if (option == "--version") {
       options.version = true;
     } else if (option == "--file" || option == "--screenshot" || option == "--export" ||
-               option == "--import") {
+               option == "--import" || option == "--map" || option == "--focus") {
       auto text = value();
       if (!text) return std::nullopt;
       if (text->empty()) {
-        error = "option " + option + " needs a path";
+        error = "option " + option + (option == "--focus" ? " needs a word" : " needs a path");
         return std::nullopt;
       }
       PathOption(options, option) = *text;

@@ -28,6 +28,10 @@ TEST(CommandLineTest, ReadsTheRunsInPlaceOfADialogue) {
   options = ParseCommandLine({"--import", "in.txt", "--file", "k.dta"}, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->import_from, "in.txt");
+  options = ParseCommandLine({"--map", "m.svg", "--focus", "うさぎ"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->map_to, "m.svg");
+  EXPECT_EQ(options->focus, "うさぎ");
 }
 
 TEST(CommandLineTest, DefaultsWithoutOptions) {
@@ -54,6 +58,9 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
       {"--import", ""},
       {"--export", "-", "--import", "-"},
       {"--file", "k.dta", "--export", "./k.dta"},
+      {"--focus", "a"},
+      {"--map", "m.svg", "--focus", ""},
+      {"--map", "m.svg", "--import", "-"},
   };
   for (const auto& arguments : bad) {
     std::string error;
@@ -65,8 +72,9 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
 
 TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--plain", "--window", "--scale", "--file", "--seed", "--encoding",
-                             "--screenshot", "--export", "--import", "--help", "--version"}) {
+  for (const char* option :
+       {"--plain", "--window", "--scale", "--file", "--seed", "--encoding", "--screenshot",
+        "--export", "--import", "--map", "--focus", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }
