@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/turn.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
 #include "platform/devices.h"

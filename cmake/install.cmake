@@ -11,6 +11,11 @@ file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
 target_compile_definitions(ponirun_platform PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
+# And the message catalogues likewise.
+file(RELATIVE_PATH PONIRUN_LOCALE_FROM_PROGRAM
+  /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LOCALEDIR})
+target_compile_definitions(ponirun_platform PRIVATE
+  PONIRUN_LOCALE_FROM_PROGRAM="${PONIRUN_LOCALE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: in the optimised builds checked string functions
 # where the sizes are known (not under the sanitizers, which check those calls their own way), and
@@ -75,3 +80,16 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES packaging/icons/ponirun.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The messages in Japanese: po/ja.po made into a catalogue in the build folder's locale/, where
+# the program as built finds it, and installed under share/locale/.
+find_program(PONIRUN_MSGFMT msgfmt REQUIRED)
+set(PONIRUN_CATALOGUE ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES/ponirun.mo)
+add_custom_command(OUTPUT ${PONIRUN_CATALOGUE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/locale/ja/LC_MESSAGES
+  COMMAND ${PONIRUN_MSGFMT} --check -o ${PONIRUN_CATALOGUE} ${CMAKE_SOURCE_DIR}/po/ja.po
+  DEPENDS ${CMAKE_SOURCE_DIR}/po/ja.po
+  VERBATIM)
+add_custom_target(ponirun_catalogues ALL DEPENDS ${PONIRUN_CATALOGUE})
+install(FILES ${PONIRUN_CATALOGUE} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/ja/LC_MESSAGES)
+add_dependencies(ponirun ponirun_catalogues)

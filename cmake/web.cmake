@@ -14,14 +14,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
   ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter|map/map_layout_graphviz)\\.cpp$")
-foreach(name command_line plain_device stream_line typed_text)
+foreach(name command_line message_catalogue plain_device stream_line typed_text)
   list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
   ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
 target_include_directories(ponirun_web_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VERSION}"
+  PONIRUN_LOCALE_FROM_PROGRAM="../share/locale")
 
 # The command-line program under node, with the host's files (NODERAWFS): its plain device is
 # what the transcript tests run.

@@ -15,6 +15,7 @@
 #include "map/map_command.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
+#include "platform/message_catalogue.h"
 #include "record/dialogue_state.h"
 
 namespace {
@@ -68,6 +69,7 @@ int RunImport(const RunOptions& options) {
 int main(int argc, char** argv) {
   if (!OpenClosedStandardDescriptors()) return 1;
   std::setlocale(LC_ALL, "");
+  OpenMessageCatalogue();
   // Past a file-size limit an append must fail and be undone, not kill the run halfway.
   std::signal(SIGXFSZ, SIG_IGN);
   std::string error;

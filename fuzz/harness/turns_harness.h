@@ -15,8 +15,9 @@
 #include <string_view>
 
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/farewell.h"
 #include "dialogue/greeting.h"
+#include "dialogue/turn.h"
 #include "fuzz_support.h"
 #include "knowledge/sentence_reader.h"
 #include "knowledge_load_harness.h"

@@ -8,18 +8,17 @@
 #include "console/line_editor.h"
 #include "console/text_plane.h"
 #include "text/literal.h"
+#include "text/shared_texts.h"
 
 namespace {
 
-constexpr std::string_view kFullWidthSpace = "\x81\x40";
-
 // The blanks skipped before an item and allowed after it.
 bool IsBlank(std::string_view c) {
-  return c == " " || c == "\t" || c == "\n" || c == kFullWidthSpace;
+  return c == " " || c == "\t" || c == "\n" || c == WordSeparator().View();
 }
 
 // The blanks removed from the end of an item without quotes.
-bool IsTrailingBlank(std::string_view c) { return c == " " || c == kFullWidthSpace; }
+bool IsTrailingBlank(std::string_view c) { return c == " " || c == WordSeparator().View(); }
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include "console/bell_and_pause.h"
 #include "console/fatal_error.h"
 #include "console/text_plane.h"
+#include "dialogue/farewell.h"
 #include "dialogue/greeting.h"
+#include "dialogue/turn.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
 #include "reasoning/knowledge_index.h"
@@ -41,6 +43,7 @@ int RunDialogue(DialogueState& state, bool fixed_seed, int seed) {
   try {
     try {
       StartUp(state, fixed_seed, seed);
+      FinishCutRegistration(state);
       const bool new_user = IsNewUser(state);
       Say(state, Sjis("＞おーい！　ぽにるーん！"));
       SoundBell(state.Console);

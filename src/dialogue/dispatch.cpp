@@ -1,6 +1,8 @@
+#include "dialogue/dispatch.h"
+
 #include "console/bell_and_pause.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/farewell.h"
 #include "knowledge/learning.h"
 #include "reasoning/answer_composer.h"
 #include "record/dialogue_state.h"

@@ -1,7 +1,8 @@
+#include "dialogue/farewell.h"
+
 #include "console/bell_and_pause.h"
 #include "console/colour_codes.h"
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
 #include "knowledge/knowledge_file.h"
 #include "picture/screenshot.h"
 #include "record/dialogue_state.h"
@@ -14,7 +15,7 @@ void SayFarewell(DialogueState& state) {
   Say(state, Sjis("ほな、さいなら～"));
   SoundBell(console);
   PauseSeconds(console, 1);
-  SaveRequestedScreenshot(console);
+  SaveRequestedScreenshot(console, state.File.fd);
   ResetTextWindow(console);
   ClearScreen(console);
   CloseKnowledgeFile(state);

@@ -1,5 +1,7 @@
+#include "dialogue/turn.h"
+
 #include "console/line_input.h"
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/dispatch.h"
 #include "record/dialogue_state.h"
 #include "record/say.h"
 #include "record/status_mark.h"

@@ -17,6 +17,7 @@
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -123,16 +124,16 @@ std::string MissingLineEnd(int fd, long length) {
 }
 
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "of an unknown kind";
+  if (S_ISDIR(mode)) return _("a directory");
+  if (S_ISFIFO(mode)) return _("a FIFO");
+  if (S_ISCHR(mode)) return _("a character device");
+  if (S_ISBLK(mode)) return _("a block device");
+  if (S_ISSOCK(mode)) return _("a socket");
+  return _("of an unknown kind");
 }
 
 std::string NotARegularFile(const std::string& path, mode_t mode) {
-  return path + " is " + KindOf(mode) + ", not a regular file: not a knowledge file";
+  return Filled(_("{1} is {2}, not a regular file: not a knowledge file"), {path, KindOf(mode)});
 }
 
 // Opens without waiting for a reader or a device; the open descriptor then says what it is.
@@ -147,26 +148,28 @@ std::string OpenFailure(const std::string& path) {
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return NotARegularFile(path, info.st_mode);
   }
-  return "cannot open " + path + " for reading and writing: " + std::strerror(error);
+  return Filled(_("cannot open {1} for reading and writing: {2}"), {path, std::strerror(error)});
 }
 
 // The refusal, if any, of the file open on `fd` and `append_fd`.
 std::string RefusalOf(const std::string& path, int fd, int append_fd) {
   struct stat info {};
-  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
   if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
   if (append_fd < 0) return OpenFailure(path);
   struct stat appended {};
   if (fstat(append_fd, &appended) != 0 || appended.st_dev != info.st_dev ||
       appended.st_ino != info.st_ino) {
-    return path + " was replaced while it was opened";
+    return Filled(_("{1} was replaced while it was opened"), {path});
   }
   std::string start(kBytesToJudge, '\0');
   const ssize_t got = ReadUpTo(fd, 0, start.size(), start.data());
-  if (got < 0) return "cannot read " + path + ": " + std::strerror(errno);
+  if (got < 0) return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
   start.resize(static_cast<size_t>(got));
   if (const std::string why = WhyNotAKnowledgeFile(start); !why.empty()) {
-    return path + " " + why + ": not a knowledge file";
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
   }
   // Blocking writes from here on: the descriptors name a regular file.
   for (const int open_fd : {fd, append_fd}) {
@@ -201,14 +204,16 @@ void CheckPathNamesTheFile(const KnowledgeFile& file, const char* where) {
   if (stat(file.path.c_str(), &named) != 0) {
     const int error = errno;
     StopRun(FatalCause::SystemFailure, where,
-            error == ENOENT ? file.path + " was deleted by another program"
-                            : file.path + " can no longer be reached: " + std::strerror(error));
+            error == ENOENT ? Filled(_("{1} was deleted by another program"), {file.path})
+                            : Filled(_("{1} can no longer be reached: {2}"),
+                                     {file.path, std::strerror(error)}));
   }
   struct stat opened {};
   if (fstat(file.fd, &opened) != 0) StopOnSystemError(where);
   if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was replaced by another program: the name leads to another file now");
+            Filled(_("{1} was replaced by another program: the name leads to another file now"),
+                   {file.path}));
   }
 }
 
@@ -220,14 +225,15 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   const long length = FileLength(file.fd, where);
   if (length < file.known_length) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was cut short by another program: " + std::to_string(length) +
-                " bytes, where this run knows " + std::to_string(file.known_length));
+            Filled(_("{1} was cut short by another program: {2} bytes, where this run knows {3}"),
+                   {file.path, std::to_string(length), std::to_string(file.known_length)}));
   }
   const long from = file.known_length - static_cast<long>(file.known_end.size());
   if (ReadAt(file.fd, from, file.known_end.size(), where) != file.known_end) {
     StopRun(FatalCause::SystemFailure, where,
-            file.path + " was rewritten by another program: its bytes up to byte " +
-                std::to_string(file.known_length) + " are not those this run read");
+            Filled(_("{1} was rewritten by another program: its bytes up to byte {2} are not "
+                     "those this run read"),
+                   {file.path, std::to_string(file.known_length)}));
   }
   return length;
 }
@@ -248,13 +254,41 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   StopOnSystemError("AppendText");
 }
 
+// The text area's bytes that a load takes: all of them, or past capacity the whole lines that
+// fit.
+struct LoadableText {
+  std::string bytes;  // at most kTextCapacity of the text area's first bytes
+  long length = 0;    // how many of them are loaded
+};
+
+// The text of a file `length` bytes long. One past capacity (written elsewhere) is said once a
+// run, the first time it is seen: at the start, before anything is shown.
+LoadableText ReadLoadableText(DialogueState& state, long length, const char* where) {
+  KnowledgeFile& file = state.File;
+  LoadableText text;
+  text.length = length > kHeaderBytes ? length - kHeaderBytes : 0;
+  // Never more than the buffer holds, however long the file.
+  text.bytes = ReadAt(file.fd, kHeaderBytes,
+                      static_cast<size_t>(std::min<long>(text.length, kTextCapacity)), where);
+  if (text.length <= kTextCapacity) return text;
+  text.length = static_cast<long>(LoadedTextLength(text.bytes, static_cast<size_t>(text.length)));
+  if (!file.told_past_capacity) {
+    Notice(state.Console,
+           Filled(_("the text area is longer than {2} bytes; only its first {3} "
+                    "bytes are used: {1}"),
+                  {file.path, std::to_string(kTextCapacity), std::to_string(text.length)}));
+    file.told_past_capacity = true;
+  }
+  return text;
+}
+
 }  // namespace
 
 KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : file_(state.File) {
   if (file_.lock_depth++ > 0 || TakeLock(file_.append_fd, where)) return;
   try {
     WaitOutside(state.Console,
-                file_.path + " is in use by another program: waiting until it is free",
+                Filled(_("in use by another program, waiting until it is free: {1}"), {file_.path}),
                 [&] { return TakeLock(file_.append_fd, where); });
   } catch (...) {
     --file_.lock_depth;
@@ -300,6 +334,8 @@ void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
     length = static_cast<long>(fresh.size());
   }
   RememberEnd(file, length, "OpenKnowledgeFile");
+  // A text past capacity is said now, for a new user as for one greeted by name.
+  (void)ReadLoadableText(state, length, "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -318,9 +354,9 @@ void WriteUserName(DialogueState& state, const SjisString& name) {
   const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
-  WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
+  // The length and the name in one write of one sector: a kill leaves both or neither.
+  WriteAt(state.File.fd, kLengthOffset, static_cast<char>(kept.size()) + std::string(kept),
           "WriteUserName");
-  if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
   // A short file's last bytes are the name's.
   RememberEnd(state.File, length, "WriteUserName");
 }
@@ -357,22 +393,18 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
-  long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
-  // Never more than the buffer holds, however long the file.
-  const std::string text =
-      ReadAt(state.File.fd, kHeaderBytes,
-             static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
-  if (text_length > kTextCapacity) {
-    // Written elsewhere: load the whole lines that fit.
-    text_length = static_cast<long>(LoadedTextLength(text, static_cast<size_t>(text_length)));
-    Notice(state.Console, state.File.path + ": the text area is longer than " +
-                              std::to_string(kTextCapacity) + " bytes; only its first " +
-                              std::to_string(text_length) + " bytes are used");
-  }
-  if (text_length > 0)
-    std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
-  state.TextLength = static_cast<int>(text_length);
+  const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+  if (text.length > 0)
+    std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+  state.TextLength = static_cast<int>(text.length);
   ++state.TextGeneration;
+}
+
+SjisString ReadTextEnd(DialogueState& state, int count) {
+  const long length = FileLength(state.File.fd, "ReadTextEnd");
+  const long from = std::max<long>(kHeaderBytes, length - count);
+  if (from >= length) return SjisString();
+  return SjisString(ReadAt(state.File.fd, from, static_cast<size_t>(length - from), "ReadTextEnd"));
 }
 
 size_t LoadedTextLength(std::string_view start, size_t length) {
@@ -398,20 +430,22 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
     if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
       return NotARegularFile(path, info.st_mode);
     }
-    return "cannot open " + path + " for reading: " + std::strerror(error);
+    return Filled(_("cannot open {1} for reading: {2}"), {path, std::strerror(error)});
   }
   struct FdCloser {
     int fd;
     ~FdCloser() { close(fd); }
   } closer{fd};
   struct stat info {};
-  if (fstat(fd, &info) != 0) return "cannot read the size of " + path + ": " + std::strerror(errno);
+  if (fstat(fd, &info) != 0) {
+    return Filled(_("cannot read the size of {1}: {2}"), {path, std::strerror(errno)});
+  }
   if (!S_ISREG(info.st_mode)) return NotARegularFile(path, info.st_mode);
   // Shared with other readers; a run that appends holds it alone for its write.
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
-    SayOnStderr(path + " is in use by another program: waiting until it is free");
+    SayOnStderr(Filled(_("in use by another program, waiting until it is free: {1}"), {path}));
     while (flock(fd, LOCK_SH) != 0) {
-      if (errno != EINTR) return "cannot lock " + path + ": " + std::strerror(errno);
+      if (errno != EINTR) return Filled(_("cannot lock {1}: {2}"), {path, std::strerror(errno)});
     }
   }
   std::string bytes;
@@ -420,7 +454,7 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
     const ssize_t got = pread(fd, block, sizeof block, at);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return "cannot read " + path + ": " + std::strerror(errno);
+      return Filled(_("cannot read {1}: {2}"), {path, std::strerror(errno)});
     }
     if (got == 0) break;
     bytes.append(block, static_cast<size_t>(got));
@@ -430,7 +464,7 @@ std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& 
   if (const std::string why = WhyNotAKnowledgeFile(
           std::string_view(bytes).substr(0, std::min(bytes.size(), kBytesToJudge)));
       !why.empty()) {
-    return path + " " + why + ": not a knowledge file";
+    return Filled(_("{1} {2}: not a knowledge file"), {path, why});
   }
   contents.header = bytes.substr(0, std::min<size_t>(bytes.size(), kHeaderBytes));
   contents.text = bytes.size() > kHeaderBytes ? bytes.substr(kHeaderBytes) : std::string();

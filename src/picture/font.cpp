@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "text/charset.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ Font Font::Load(const std::string& path, std::string& warning) {
   Font font;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    warning = "cannot read the font " + path + "; characters show as boxes";
+    warning = Filled(_("cannot read the font {1}; characters show as boxes"), {path});
     return font;
   }
   // One read of the whole file, then its lines in place: a line at a time through the stream

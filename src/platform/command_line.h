@@ -29,4 +29,4 @@ struct RunOptions {
 // Parses the arguments after the program name; nullopt with a one-line message in `error`.
 std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
                                            std::string& error);
-const char* UsageText();
+std::string UsageText();

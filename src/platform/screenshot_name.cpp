@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "picture/screenshot.h"
+#include "text/translation.h"
 
 std::string TimestampedScreenshotName() {
   const std::time_t now = std::time(nullptr);
@@ -15,6 +16,7 @@ std::string TimestampedScreenshotName() {
 
 std::string SaveKeyedScreenshot(const Screen& screen) {
   const std::string name = TimestampedScreenshotName();
-  return SaveScreenshot(screen, name) ? "screenshot saved to " + name
-                                      : "cannot write the screenshot " + name;
+  return Filled(SaveScreenshot(screen, name) ? _("screenshot saved to {1}")
+                                             : _("cannot write the screenshot {1}"),
+                {name});
 }

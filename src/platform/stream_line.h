@@ -24,4 +24,4 @@ constexpr size_t kStreamLineEchoBytes = 64 * 1024;
 // Reads up to the next LF (a CR in front of it is dropped) or the end of the stream. However
 // long the line, only a few kilobytes of it are held at a time: what is past the 255 bytes of
 // the line is still checked, as a whole line would be, and then dropped.
-StreamLine ReadStreamLine(std::istream& in, StreamEncoding encoding);
+[[nodiscard]] StreamLine ReadStreamLine(std::istream& in, StreamEncoding encoding);

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <deque>
 #include <iostream>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 #include "platform/typed_bytes.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -48,6 +50,15 @@ bool LocaleIsUtf8() {
   std::transform(codeset.begin(), codeset.end(), codeset.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return codeset == "utf-8" || codeset == "utf8";
+}
+
+// A message of the locale's character set as wide characters, for the cells they take.
+std::wstring WideText(const std::string& text) {
+  std::wstring wide(text.size(), L'\0');
+  const size_t count = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+  if (count == static_cast<size_t>(-1)) return std::wstring(text.begin(), text.end());
+  wide.resize(count);
+  return wide;
 }
 
 bool HasCapability(const char* name) {
@@ -299,11 +310,20 @@ class TerminalDevice final : public Device {
 
   void AskForLargerTerminal() {
     painted_.reset();
-    const std::string request = "Please enlarge the terminal to 80x25 (now " +
-                                std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
+    const std::wstring request =
+        WideText(Filled(_("Please enlarge the terminal to 80x25 (now {1}x{2})"),
+                        {std::to_string(COLS), std::to_string(LINES)}));
     werase(stdscr);
-    const int width = std::min(static_cast<int>(request.size()), COLS);
-    mvwaddnstr(stdscr, LINES / 2, (COLS - width) / 2, request.c_str(), width);
+    // Centred and cut by the cells the characters take, never inside a character.
+    int width = 0;
+    size_t characters = 0;
+    for (; characters < request.size(); ++characters) {
+      const int cells = std::max(wcwidth(request[characters]), 0);
+      if (width + cells > COLS) break;
+      width += cells;
+    }
+    mvwaddnwstr(stdscr, LINES / 2, (COLS - width) / 2, request.c_str(),
+                static_cast<int>(characters));
     curs_set(0);
     wnoutrefresh(stdscr);
     doupdate();
@@ -369,25 +389,27 @@ std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
   std::setlocale(LC_ALL, "");
   if (!LocaleIsUtf8()) {
     error =
-        "the terminal needs a UTF-8 locale (LANG=C.UTF-8, for one); --plain reads and writes lines";
+        _("the terminal needs a UTF-8 locale (LANG=C.UTF-8, for one); --plain reads and writes "
+          "lines");
     return nullptr;
   }
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) {
-    error = "standard input is not a terminal";
+    error = _("standard input is not a terminal");
     return nullptr;
   }
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
     const char* name = std::getenv("TERM");
-    error = std::string("cannot use the terminal type ") + (name ? name : "(TERM is not set)");
+    error = name ? Filled(_("cannot use the terminal type {1}"), {name})
+                 : std::string(_("cannot use the terminal: TERM is not set"));
     return nullptr;
   }
   set_term(terminal);
   if (!HasCapability("cup")) {
     endwin();
     delscreen(terminal);
-    error = "the terminal cannot place its cursor; --plain reads and writes lines";
+    error = _("the terminal cannot place its cursor; --plain reads and writes lines");
     return nullptr;
   }
   raw();

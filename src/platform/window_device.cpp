@@ -16,6 +16,7 @@
 #include "platform/devices.h"
 #include "platform/screenshot_name.h"
 #include "platform/typed_text.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -353,23 +354,23 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
     int scale, std::string* error_out) {
   std::string& error = *error_out;
   if (scale < 1) {
-    error = "the window's scale must be a whole number of 1 or more";
+    error = _("the window's scale must be a whole number of 1 or more");
     return nullptr;
   }
   // Without a chosen driver SDL falls back to drawing off screen, which nobody would see.
   const bool driver_chosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
   if (!driver_chosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
-    error = "no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    error = _("no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set");
     return nullptr;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display for the window: ") + SDL_GetError();
+    error = Filled(_("no display for the window: {1}"), {SDL_GetError()});
     return nullptr;
   }
   const std::string driver = SDL_GetCurrentVideoDriver();
   if (!driver_chosen && (driver == "offscreen" || driver == "dummy")) {
     SDL_Quit();
-    error = "no display for the window: cannot reach the display";
+    error = _("no display for the window: cannot reach the display");
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -383,7 +384,7 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
                                    Screen::kWidth, Screen::kHeight)
                : nullptr;
   if (!texture) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
+    error = Filled(_("cannot open the window: {1}"), {SDL_GetError()});
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();

@@ -7,10 +7,14 @@
 #include <string>
 
 #include "platform/devices.h"
+#include "text/translation.h"
 
 namespace {
 
 constexpr const char* kModuleName = "libponirun_window.so";
+// The library the module links for the window, and Debian's package that holds it.
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kSdlPackage = "libsdl2-2.0-0";
 
 // Beside the program (in the build folder), else where the installation puts it relative to the
 // program (so that a copy unpacked under any root finds its own), else in the folder it was
@@ -36,12 +40,16 @@ std::unique_ptr<Device> MakeWindowDevice(int scale, std::string& error) {
   static void* module = nullptr;
   if (module == nullptr) module = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
-    error = std::string("the window cannot be shown: ") + dlerror();
+    const std::string why = dlerror();
+    // The module itself is there; what fails to load is the library it needs.
+    error = why.find(kSdlLibrary) != std::string::npos
+                ? Filled(_("the window needs SDL2: install the package {1}"), {kSdlPackage})
+                : Filled(_("the window cannot be shown: {1}"), {why});
     return nullptr;
   }
   const auto open = reinterpret_cast<OpenWindow>(dlsym(module, "PonirunOpenWindow"));
   if (open == nullptr) {
-    error = std::string("the window cannot be shown: ") + dlerror();
+    error = Filled(_("the window cannot be shown: {1}"), {dlerror()});
     return nullptr;
   }
   return std::unique_ptr<Device>(open(scale, &error));

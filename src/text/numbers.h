@@ -6,8 +6,8 @@
 #include "text/sjis_string.h"
 
 // A blank or "-" followed by the decimal digits: 0 gives " 0", −3 gives "-3".
-SjisString NumberToText(int n);
+[[nodiscard]] SjisString NumberToText(int n);
 // Reads what NumberToText wrote (and one-digit texts): blanks, an optional "-", digits.
-int TextToNumber(const SjisString& s);
-SjisString BytesToText(std::initializer_list<int> values);
-int FirstCode(const SjisString& s);
+[[nodiscard]] int TextToNumber(const SjisString& s);
+[[nodiscard]] SjisString BytesToText(std::initializer_list<int> values);
+[[nodiscard]] int FirstCode(const SjisString& s);

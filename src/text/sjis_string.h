@@ -27,14 +27,14 @@ class SjisString {
   std::string bytes_;
 };
 
-int ByteLength(const SjisString& s);
-SjisString LeftPart(const SjisString& s, int n);
-SjisString RightPart(const SjisString& s, int n);
-SjisString MiddlePart(const SjisString& s, int p, int n);
+[[nodiscard]] int ByteLength(const SjisString& s);
+[[nodiscard]] SjisString LeftPart(const SjisString& s, int n);
+[[nodiscard]] SjisString RightPart(const SjisString& s, int n);
+[[nodiscard]] SjisString MiddlePart(const SjisString& s, int p, int n);
 // Whether s starts with the bytes of prefix (a comparison of LeftPart(s, n) with a text of n
 // bytes).
-bool StartsWith(const SjisString& s, const SjisString& prefix);
-bool EndsWith(const SjisString& s, const SjisString& suffix);
+[[nodiscard]] bool StartsWith(const SjisString& s, const SjisString& prefix);
+[[nodiscard]] bool EndsWith(const SjisString& s, const SjisString& suffix);
 
 // Lead bytes of two-byte characters: 0x81–0x9F and 0xE0–0xFC.
 inline bool IsLeadByte(unsigned char b) {

@@ -3,6 +3,6 @@
 
 #include "text/sjis_string.h"
 
-SjisString UpperCase(const SjisString& s);
-SjisString ToHalfWidth(const SjisString& s);
-SjisString ToFullWidth(const SjisString& s);
+[[nodiscard]] SjisString UpperCase(const SjisString& s);
+[[nodiscard]] SjisString ToHalfWidth(const SjisString& s);
+[[nodiscard]] SjisString ToFullWidth(const SjisString& s);

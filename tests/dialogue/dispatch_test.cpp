@@ -1,3 +1,5 @@
+#include "dialogue/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "console/text_plane.h"
-#include "dialogue/dialogue_loop.h"
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
 #include "support/temp_dir.h"

@@ -54,10 +54,12 @@ std::string Section(const std::string& page, const std::string& name) {
   return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// Option → its value's name, from the tags of OPTIONS: `.B \\-\\-plain` or `.BI \\-\\-seed " N"`.
+// Long option → its value's name, from the tags of OPTIONS: `.B \\-\\-plain`,
+// `.BI \\-\\-seed " N"` or `.BR \\-h ", " \\-\\-help`.
 std::map<std::string, std::string> PageOptions(const std::string& options) {
   std::map<std::string, std::string> found;
-  const std::regex tag(R"re(\n\.TP\n\.BI? \\-\\-([a-z]+)(?: " ([A-Z]+)")?\n)re");
+  const std::regex tag(
+      R"re(\n\.TP\n\.(?:BI? |BR \\-[a-z] ", " )\\-\\-([a-z]+)(?: " ([A-Z]+)")?\n)re");
   for (std::sregex_iterator it(options.begin(), options.end(), tag), end; it != end; ++it) {
     found["--" + (*it)[1].str()] = (*it)[2].str();
   }

@@ -63,6 +63,12 @@ TEST(BashCompletionTest, OffersWhatFitsTheWord) {
       {{"ponirun", "--seed", ""}, {}},
       {{"ponirun", "--scale", ""}, {}},
       {{"ponirun", "--file", "x", "--ver"}, {"--version"}},
+      {{"ponirun", "--file", "=", "o"}, {"other.dta"}},
+      {{"ponirun", "--screenshot", "=", ""},
+       {"PONIRUN.DTA", "other.dta", "shot.png", "with space.dta"}},
+      {{"ponirun", "--encoding", "="}, {"cp932", "utf-8"}},
+      {{"ponirun", "--encoding", "=", "c"}, {"cp932"}},
+      {{"ponirun", "--seed", "=", ""}, {}},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -1,6 +1,6 @@
 // What `cmake --install` of the build puts under a prefix, where desktops, man and gettext look
 // for it: the desktop entry and its icons, cut from the program's own screen, and the manual
-// pages.
+// pages, and the message catalogue.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -121,6 +121,23 @@ TEST_F(InstallTest, TheManualPagesAreFoundByApropos) {
                                "LANG=ja_JP.UTF-8", "man", "-w", "ponirun"},
                               "", dir.File("err"));
   EXPECT_EQ(japanese.out, (man / "ja" / "man1" / "ponirun.1.gz").string() + "\n") << japanese.err;
+}
+
+// The installed program speaks Japanese from the catalogue installed beside it under
+// share/locale, not from the build folder's.
+TEST_F(InstallTest, TheInstalledProgramFindsItsCatalogue) {
+  EXPECT_TRUE(
+      fs::is_regular_file(Prefix() / "share" / "locale" / "ja" / "LC_MESSAGES" / "ponirun.mo"));
+  TempDir dir;
+  const auto ended = reliability::RunProgram(
+      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=ja_JP.UTF-8",
+       (Prefix() / "bin" / "ponirun").string(), "--plain", "--file", dir.Path().string()},
+      "", dir.File("err"));
+  EXPECT_EQ(ended.status, 1);
+  EXPECT_EQ(ended.err,
+            "ponirun: ディレクトリで、ふつうのファイルではないので、知識ファイルでは"
+            "ありません: " +
+                dir.Path().string() + "\n");
 }
 
 // The committed icons are what the script cuts from the screen of the program as built now.

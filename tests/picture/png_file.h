@@ -1,4 +1,5 @@
-// picture/png_file.h — reading a PNG back in tests, with libpng.
+// picture/png_file.h — reading a PNG back in tests, and writing one for a failure's report,
+// with libpng.
 #pragma once
 
 #include <png.h>
@@ -38,4 +39,24 @@ inline std::optional<DecodedPng> ReadPng(const std::string& path) {
     return std::nullopt;
   }
   return decoded;
+}
+
+// The picture as PNG bytes; empty when libpng refuses it.
+inline std::string EncodePng(const DecodedPng& picture) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(picture.width);
+  png.height = static_cast<png_uint_32>(picture.height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, picture.rgb.data(), 0, nullptr)) {
+    return {};
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, picture.rgb.data(), 0, nullptr)) {
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
 }

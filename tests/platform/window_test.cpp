@@ -1,20 +1,19 @@
 // The window front end as a user meets it: the real program in a window on a virtual X display,
-// a line typed into it, and the window's pixels held against the PNG renderer's picture.
+// a line typed into it, and the window's pixels held against the PNG renderer's picture. Every
+// step waits for what it can see (the window at its size, each typed character's echo, the reply),
+// never for a time.
 #include <SDL.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,127 +23,17 @@
 #include "picture/png_file.h"
 #include "picture/renderer.h"
 #include "platform/devices.h"
+#include "platform/typed_text.h"
+#include "platform/virtual_display.h"
+#include "support/failure_evidence.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool HaveCommand(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// The standard output of a shell command.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-// A child process, ended and reaped when it goes out of scope.
-class Child {
- public:
-  // Runs `argv` in `folder` with `environment` added, stdin from `in`, stdout and stderr into
-  // files; `keep_fd` stays open in the child.
-  Child(const std::vector<std::string>& argv, const std::string& folder,
-        const std::vector<std::string>& environment, const std::string& in, const std::string& out,
-        const std::string& err, int keep_fd = -1) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-    const auto redirect = [](const std::string& path, int fd, int flags) {
-      const int file = open(path.c_str(), flags, 0644);
-      if (file >= 0) dup2(file, fd);
-      if (file >= 0 && file != fd) close(file);
-    };
-    redirect(in, STDIN_FILENO, O_RDONLY);
-    redirect(out, STDOUT_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    redirect(err, STDERR_FILENO, O_WRONLY | O_CREAT | O_TRUNC);
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keep_fd) close(fd);
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  ~Child() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // The exit status, or nullopt when the process still runs after `limit`.
-  std::optional<int> Wait(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!status_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else if (std::chrono::steady_clock::now() >= end) {
-        break;
-      } else {
-        std::this_thread::sleep_for(20ms);
-      }
-    }
-    return status_;
-  }
-  void Terminate() {
-    if (!status_) kill(pid_, SIGTERM);
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
-
-// Xvfb on a display number it finds free itself and reports through a pipe.
-class VirtualDisplay {
- public:
-  explicit VirtualDisplay(const TempDir& dir) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
-                                             "-screen", "0", "1600x1000x24", "-nolisten", "tcp"},
-                    dir.Path().string(), std::vector<std::string>{}, "/dev/null",
-                    dir.File("xvfb.out"), dir.File("xvfb.err"), fds[1]);
-    close(fds[1]);
-    pollfd ready{fds[0], POLLIN, 0};
-    std::string number;
-    while (poll(&ready, 1, 10000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (!server_) return;
-    server_->Terminate();
-    server_->Wait(5s);
-  }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  const std::string& Name() const { return name_; }  // empty when the server did not start
-  std::string Run(const std::string& command) const {
-    return Output("DISPLAY=" + name_ + " " + command + " 2>/dev/null");
-  }
-
- private:
-  std::optional<Child> server_;
-  std::string name_;
-};
+// How long a condition may take to hold: a sanitized build on a busy machine is slow.
+constexpr auto kPatience = 120s;
 
 // Where the screen lies in the window's picture, at which whole factor.
 struct Placement {
@@ -154,59 +43,81 @@ struct Placement {
 };
 
 // The window's pixels taken back to the 640 × 400 screen placed as given: every factor × factor
-// block must be one colour and everything around the screen black.
-std::optional<DecodedPng> CaptureWindow(const VirtualDisplay& display, const std::string& window,
-                                        const std::string& path, Placement place = {}) {
-  display.Run("import -window " + window + " png:" + path);
-  const auto big = ReadPng(path);
-  if (!big) return std::nullopt;
+// block must be one colour and everything around the screen black. Nullopt, with `problem`, when
+// the window does not show the screen so.
+std::optional<DecodedPng> ScreenIn(const DecodedPng& big, Placement place, std::string& problem) {
+  const int expected_width = 640 * place.factor + 2 * place.left;
+  const int expected_height = 400 * place.factor + 2 * place.top;
+  if (big.width != expected_width || big.height != expected_height) {
+    problem = "the window is " + std::to_string(big.width) + "x" + std::to_string(big.height) +
+              ", not " + std::to_string(expected_width) + "x" + std::to_string(expected_height);
+    return std::nullopt;
+  }
+  // Row by row with memcmp where it can: a sanitized build would take seconds over the pixels
+  // one by one, and a wait takes many pictures.
+  const size_t row_bytes = static_cast<size_t>(big.width) * 3;
+  const size_t left_bytes = static_cast<size_t>(place.left) * 3;
+  const size_t screen_bytes = static_cast<size_t>(640 * place.factor) * 3;
+  const std::vector<uint8_t> black(row_bytes, 0);
+  const auto row_at = [&](int y) { return big.rgb.data() + static_cast<size_t>(y) * row_bytes; };
+  // The x of the first pixel from byte `from` on where `row` and `like` differ.
+  const auto first_not = [](const uint8_t* row, const uint8_t* like, size_t from) {
+    size_t at = from;
+    while (row[at] == like[at]) ++at;
+    return std::to_string(at / 3) + ",";
+  };
   DecodedPng screen;
   screen.width = 640;
   screen.height = 400;
   screen.rgb.resize(640 * 400 * 3);
-  for (int y = 0; y < big->height; ++y) {
-    for (int x = 0; x < big->width; ++x) {
-      const int sx = (x - place.left) / place.factor;
-      const int sy = (y - place.top) / place.factor;
-      const bool on_screen = x >= place.left && y >= place.top && sx < 640 && sy < 400;
-      const uint32_t c = big->At(x, y);
-      if (!on_screen) {
-        if (c != 0) {
-          ADD_FAILURE() << "the window is not black around the screen at " << x << "," << y;
-          return std::nullopt;
-        }
-        continue;
-      }
-      const size_t i = (static_cast<size_t>(sy) * 640 + static_cast<size_t>(sx)) * 3;
-      const uint32_t first =
-          static_cast<uint32_t>(screen.rgb[i] << 16 | screen.rgb[i + 1] << 8 | screen.rgb[i + 2]);
-      const bool block_start =
-          (x - place.left) % place.factor == 0 && (y - place.top) % place.factor == 0;
-      if (block_start) {
-        screen.rgb[i] = static_cast<uint8_t>(c >> 16);
-        screen.rgb[i + 1] = static_cast<uint8_t>(c >> 8);
-        screen.rgb[i + 2] = static_cast<uint8_t>(c);
-      } else if (first != c) {
-        ADD_FAILURE() << "the window is not the screen scaled by " << place.factor << " at " << x
-                      << "," << y;
+  for (int y = 0; y < big.height; ++y) {
+    const uint8_t* row = row_at(y);
+    const int sy = (y - place.top) / place.factor;
+    const size_t right = left_bytes + screen_bytes;
+    const bool beside = y < place.top || sy >= 400;
+    if (std::memcmp(row, black.data(), beside ? row_bytes : left_bytes) != 0) {
+      problem = "the window is not black around the screen at " + first_not(row, black.data(), 0) +
+                std::to_string(y);
+      return std::nullopt;
+    }
+    if (beside) continue;
+    if (std::memcmp(row + right, black.data(), row_bytes - right) != 0) {
+      problem = "the window is not black around the screen at " +
+                first_not(row, black.data(), right) + std::to_string(y);
+      return std::nullopt;
+    }
+    if ((y - place.top) % place.factor != 0) {
+      // The rows of a block repeat its first row.
+      const uint8_t* block_row = row_at(y - (y - place.top) % place.factor);
+      if (std::memcmp(row + left_bytes, block_row + left_bytes, screen_bytes) == 0) continue;
+      problem = "the window is not the screen scaled by " + std::to_string(place.factor) + " at " +
+                first_not(row, block_row, left_bytes) + std::to_string(y);
+      return std::nullopt;
+    }
+    const uint8_t* pixels = row + left_bytes;
+    uint8_t* out = screen.rgb.data() + static_cast<size_t>(sy) * 640 * 3;
+    for (int sx = 0; sx < 640; ++sx) {
+      const uint8_t* block = pixels + static_cast<size_t>(sx * place.factor) * 3;
+      for (int k = 1; k < place.factor; ++k) {
+        if (std::memcmp(block, block + 3 * k, 3) == 0) continue;
+        problem = "the window is not the screen scaled by " + std::to_string(place.factor) +
+                  " at " + std::to_string(place.left + sx * place.factor + k) + "," +
+                  std::to_string(y);
         return std::nullopt;
       }
+      std::memcpy(out + 3 * sx, block, 3);
     }
-  }
-  const int expected_width = 640 * place.factor + 2 * place.left;
-  const int expected_height = 400 * place.factor + 2 * place.top;
-  if (big->width != expected_width || big->height != expected_height) {
-    ADD_FAILURE() << "the window is " << big->width << "x" << big->height;
-    return std::nullopt;
   }
   return screen;
 }
 
-// Cells where two pictures differ, as "row,column" (1-based), for a readable failure.
-std::vector<std::string> DifferingCells(const DecodedPng& a, const DecodedPng& b, int last_row) {
+// Cells where two pictures differ in rows `first_row` to `last_row`, columns `first_column` to
+// `last_column`, as "row,column" (1-based), for a readable failure.
+std::vector<std::string> DifferingCells(const DecodedPng& a, const DecodedPng& b, int first_row,
+                                        int last_row, int first_column = 1, int last_column = 80) {
   std::vector<std::string> cells;
-  for (int row = 1; row <= last_row; ++row) {
-    for (int column = 1; column <= 80; ++column) {
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int column = first_column; column <= last_column; ++column) {
       bool differs = false;
       for (int y = 16 * (row - 1); y < 16 * row && !differs; ++y) {
         for (int x = 8 * (column - 1); x < 8 * column && !differs; ++x) {
@@ -219,22 +130,107 @@ std::vector<std::string> DifferingCells(const DecodedPng& a, const DecodedPng& b
   return cells;
 }
 
-// Waits until two pictures of the window in a row agree but for one cell, the blinking caret's.
-bool WaitForStillPicture(const VirtualDisplay& display, const std::string& window,
-                         const std::string& path) {
-  std::optional<DecodedPng> before;
-  for (int tries = 0; tries < 50; ++tries) {
-    std::this_thread::sleep_for(300ms);
-    auto now = CaptureWindow(display, window, path);
-    if (!now) return false;
-    if (before && DifferingCells(*before, *now, 25).size() <= 1) return true;
-    before = std::move(now);
+std::string Listed(const std::vector<std::string>& cells) { return testing::PrintToString(cells); }
+
+// A window of the display, watched: the picture of it that a wait first gave up on (else the
+// last one taken) goes into the failure's report.
+class WatchedWindow {
+ public:
+  WatchedWindow(const VirtualDisplay& display, WindowId window, FailureEvidence& evidence)
+      : display_(display), window_(window), pictures_(std::make_shared<Pictures>()) {
+    // The report comes after this window is gone, so it holds the pictures itself.
+    evidence.AddBinary("window.png", [pictures = pictures_] {
+      const auto& shown = pictures->given_up_on ? pictures->given_up_on : pictures->last;
+      return shown ? EncodePng(*shown) : "";
+    });
   }
-  return false;
+
+  // Takes pictures of the window until `mismatch` finds nothing wrong with the screen it shows
+  // (an empty answer); false after the patience has run out, with the last answer in Problem().
+  bool WaitFor(Placement place, const std::function<std::string(const DecodedPng&)>& mismatch) {
+    const bool seen = WaitUntil(
+        [&] {
+          pictures_->last = display_.Pixels(window_);
+          if (!pictures_->last) {
+            problem_ = "the window's pixels cannot be read";
+            return false;
+          }
+          const auto screen = ScreenIn(*pictures_->last, place, problem_);
+          if (screen) problem_ = mismatch(*screen);
+          return screen && problem_.empty();
+        },
+        kPatience);
+    if (!seen && !pictures_->given_up_on) pictures_->given_up_on = pictures_->last;
+    return seen;
+  }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  struct Pictures {
+    std::optional<DecodedPng> last;         // the last picture taken
+    std::optional<DecodedPng> given_up_on;  // the last picture of the first wait that failed
+  };
+  const VirtualDisplay& display_;
+  WindowId window_;
+  std::shared_ptr<Pictures> pictures_;
+  std::string problem_;
+};
+
+// The columns a typed text takes on the screen: one for a half-width character, two for a
+// full-width one, as its CP932 form has bytes.
+int Columns(const std::string& utf8) {
+  int dropped = 0;
+  return static_cast<int>(ByteLength(TypedText(utf8, dropped)));
+}
+
+// The UTF-8 characters of a text.
+std::vector<std::string> Characters(const std::string& utf8) {
+  std::vector<std::string> characters;
+  for (const char c : utf8) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) characters.emplace_back();
+    characters.back() += c;
+  }
+  return characters;
+}
+
+// Types `text` behind the prompt of `row` key by key, each key once the previous one shows: the
+// row's cells up to the caret as `typed` has them (the whole text typed) and the rest of the
+// row, the caret's cell aside, as `before` showed it.
+void TypeWatched(const VirtualDisplay& display, WatchedWindow& window, Placement place, int row,
+                 const std::string& text, const DecodedPng& typed, const DecodedPng& before) {
+  constexpr int kFirstColumn = 9;  // behind the prompt "＞" in columns 7 and 8
+  std::string so_far;
+  for (const std::string& character : Characters(text)) {
+    display.Run("xdotool type '" + character + "'");
+    so_far += character;
+    const int caret = kFirstColumn + Columns(so_far);
+    ASSERT_TRUE(window.WaitFor(place, [&](const DecodedPng& shown) {
+      auto cells = DifferingCells(shown, typed, row, row, 1, caret - 1);
+      for (const std::string& cell : DifferingCells(shown, before, row, row, caret + 1)) {
+        cells.push_back(cell);
+      }
+      return cells.empty() ? std::string()
+                           : "after " + so_far + " cells " + Listed(cells) + " differ";
+    })) << window.Problem();
+  }
+}
+
+// The screenshot of a plain run of the window's dialogue on `input`, taken at the farewell.
+std::optional<DecodedPng> PlainScreenshot(const TempDir& dir, const std::string& name,
+                                          const std::string& knowledge, const std::string& input) {
+  std::filesystem::copy_file(knowledge, dir.File(name + ".dta"));
+  WriteBytes(dir.File(name + ".in"), input);
+  Child plain({PONIRUN_BINARY, "--plain", "--seed", "1", "--file", name + ".dta", "--screenshot",
+               name + ".png"},
+              dir.Path().string(), {}, dir.File(name + ".in"), dir.File(name + ".out"),
+              dir.File(name + ".err"));
+  EXPECT_EQ(plain.Wait(kPatience), 0) << ReadBytes(dir.File(name + ".err"));
+  return ReadPng(dir.File(name + ".png"));
 }
 
 const std::string kKnowledge = std::string(PONIRUN_TEST_DATA) + "/platform/window/knowledge.dta";
 const std::string kLine = "ぽにるん　すき　タピオカ　なのです？";
+const std::string kFarewell = "ばいばい";
 
 TEST(WindowDevice, FailsAtOnceWithoutADisplay) {
   TempDir dir;
@@ -242,30 +238,30 @@ TEST(WindowDevice, FailsAtOnceWithoutADisplay) {
   Child program({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", PONIRUN_BINARY, "--window",
                  "--file", "k.dta"},
                 dir.Path().string(), {}, "/dev/null", dir.File("out"), dir.File("err"));
-  EXPECT_EQ(program.Wait(10s), 1);
+  EXPECT_EQ(program.Wait(kPatience), 1);
   EXPECT_NE(ReadBytes(dir.File("err")).find("display"), std::string::npos)
       << ReadBytes(dir.File("err"));
 }
 
+// The keys are real X key events, typed by xdotool through a keyboard map that holds every
+// character of the dialogue before the program starts.
 TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
-  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+  for (const char* tool : {"Xvfb", "xdotool"}) {
     if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
   }
   TempDir dir;
+  FailureEvidence evidence;
   VirtualDisplay display(dir);
-  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start: " << ReadBytes(dir.File("xvfb.err"));
+  std::string error;
+  ASSERT_TRUE(display.BindCharacters(kLine + kFarewell, error)) << error;
 
-  // The same dialogue in plain mode: its screenshot is taken at the farewell that the end of
-  // input after the line brings.
-  std::filesystem::copy_file(kKnowledge, dir.File("plain.dta"));
-  WriteBytes(dir.File("plain.in"), kLine + "\n");
-  Child plain({PONIRUN_BINARY, "--plain", "--seed", "1", "--file", "plain.dta", "--screenshot",
-               "plain.png"},
-              dir.Path().string(), {}, dir.File("plain.in"), dir.File("plain.out"),
-              dir.File("plain.err"));
-  ASSERT_EQ(plain.Wait(20s), 0) << ReadBytes(dir.File("plain.err"));
-  const auto plain_png = ReadPng(dir.File("plain.png"));
-  ASSERT_TRUE(plain_png);
+  // The same dialogue in plain mode, its screenshot taken at the farewell: the one that the end
+  // of input after the line brings, and the one after the farewell typed.
+  const auto plain_png = PlainScreenshot(dir, "plain", kKnowledge, kLine + "\n");
+  const auto farewell_png =
+      PlainScreenshot(dir, "farewell", kKnowledge, kLine + "\n" + kFarewell + "\n");
+  ASSERT_TRUE(plain_png && farewell_png);
 
   std::filesystem::copy_file(kKnowledge, dir.File("window.dta"));
   // The display libraries keep a few allocations until the process ends, which a sanitized
@@ -275,113 +271,105 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
   Child program({PONIRUN_BINARY, "--window", "--seed", "1", "--file", "window.dta"},
                 dir.Path().string(), environment, "/dev/null", dir.File("window.out"),
                 dir.File("window.err"));
-  std::string window = display.Run("timeout 15 xdotool search --sync --class ponirun");
-  window = window.substr(0, window.find('\n'));
-  ASSERT_FALSE(window.empty()) << ReadBytes(dir.File("window.err"));
-  const std::string geometry = display.Run("xdotool getwindowgeometry " + window);
-  EXPECT_NE(geometry.find("1280x800"), std::string::npos) << geometry;
+  evidence.AddFile("window.err", dir.File("window.err"));
+  evidence.AddFile("window.out", dir.File("window.out"));
+  evidence.AddFile("xvfb.err", dir.File("xvfb.err"));
+  WindowId id = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (id = display.WindowOf(program.Pid())) != 0; }, kPatience))
+      << "the program mapped no window";
+  // The window's first size and place, before any picture of it is judged.
+  std::optional<WindowGeometry> geometry;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        geometry = display.Geometry(id);
+        return geometry && geometry->width == 1280 && geometry->height == 800;
+      },
+      kPatience))
+      << (geometry ? std::to_string(geometry->width) + "x" + std::to_string(geometry->height)
+                   : "the window is gone");
+  display.Focus(id);
+  WatchedWindow window(display, id, evidence);
 
-  // Keys typed while the program is busy can be read against the wrong keyboard map, since
-  // xdotool maps each character it types for a moment: type into a program that waits.
-  // xdotool may still lose a key on a busy machine: the line is typed again until the echo in
-  // row 11 is that of the plain run, the caret's cell aside.
-  const auto echo_differs = [&] {
-    const auto picture = CaptureWindow(display, window, dir.File("capture.png"));
-    if (!picture) return true;
-    int differing = 0;
-    for (const std::string& cell : DifferingCells(*picture, *plain_png, 12)) {
-      differing += cell.starts_with("11,") ? 1 : 0;
+  // The first prompt: the title and the opening as in the plain run, the prompt in row 11.
+  DecodedPng at_prompt;
+  ASSERT_TRUE(window.WaitFor({}, [&](const DecodedPng& shown) {
+    at_prompt = shown;
+    auto cells = DifferingCells(shown, *plain_png, 1, 10);
+    for (const std::string& cell : DifferingCells(shown, *plain_png, 11, 11, 1, 8)) {
+      cells.push_back(cell);
     }
-    return differing > 1;
-  };
-  // Each new try waits longer between keys, and starts once the cleared line is on the screen.
-  ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-  bool echo_typed = false;
-  for (int attempt = 0; attempt < 6 && !echo_typed; ++attempt) {
-    if (attempt > 0) {
-      display.Run("xdotool key ctrl+u");
-      ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-    }
-    display.Run("xdotool type --delay " + std::to_string(150 * (attempt + 1)) + " '" + kLine + "'");
-    ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-    echo_typed = !echo_differs();
-  }
-  ASSERT_TRUE(echo_typed) << "xdotool did not type the line as it stands in six tries";
+    return cells.empty() ? std::string() : "at the first prompt cells " + Listed(cells) + " differ";
+  })) << window.Problem();
+  TypeWatched(display, window, {}, 11, kLine, *plain_png, at_prompt);
+  if (HasFatalFailure()) return;
   display.Run("xdotool key Return");
-  ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-  display.Run("xdotool key F12");
-  std::filesystem::path saved;
-  for (int tries = 0; tries < 50 && saved.empty(); ++tries) {
-    std::this_thread::sleep_for(100ms);
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("ponirun-") && name.ends_with(".png")) saved = entry.path();
-    }
-  }
-  ASSERT_FALSE(saved.empty()) << "F12 saved no picture";
-  std::this_thread::sleep_for(300ms);  // the file is complete
-  const auto saved_png = ReadPng(saved.string());
-  ASSERT_TRUE(saved_png);
-  const auto captured = CaptureWindow(display, window, dir.File("capture.png"));
-  ASSERT_TRUE(captured);
 
-  // The window and the picture F12 made of the same screen agree in every cell but the caret's
-  // (row 13, behind the prompt), which blinks in the window only.
-  const auto differs_from_f12 = [&](const DecodedPng& picture) {
-    return DifferingCells(picture, *saved_png, 25);
-  };
-  const std::vector<std::string> caret_cell = {"13,9"};
-  const auto from_f12 = differs_from_f12(*captured);
-  EXPECT_TRUE(from_f12.empty() || from_f12 == caret_cell) << testing::PrintToString(from_f12);
   // The picture, the title and the dialogue down to the reply are those of the plain run; the
   // prompt of the next turn stands in columns 7 and 8 of row 13 in both.
-  EXPECT_EQ(DifferingCells(*captured, *plain_png, 12), std::vector<std::string>{});
-  std::vector<std::string> prompt_row;
-  for (const std::string& cell : DifferingCells(*captured, *plain_png, 13)) {
-    if (cell.starts_with("13,") && std::stoi(cell.substr(3)) <= 8) prompt_row.push_back(cell);
-  }
-  EXPECT_EQ(prompt_row, std::vector<std::string>{});
+  ASSERT_TRUE(window.WaitFor({}, [&](const DecodedPng& shown) {
+    auto cells = DifferingCells(shown, *plain_png, 1, 12);
+    for (const std::string& cell : DifferingCells(shown, *plain_png, 13, 13, 1, 8)) {
+      cells.push_back(cell);
+    }
+    return cells.empty() ? std::string() : "after the reply cells " + Listed(cells) + " differ";
+  })) << window.Problem();
 
-  // While the program waits for a key the caret keeps blinking.
+  display.Run("xdotool key F12");
+  std::filesystem::path saved;
+  std::optional<DecodedPng> saved_png;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+          const std::string name = entry.path().filename().string();
+          if (name.starts_with("ponirun-") && name.ends_with(".png")) saved = entry.path();
+        }
+        saved_png = saved.empty() ? std::nullopt : ReadPng(saved.string());  // once it is whole
+        return saved_png.has_value();
+      },
+      kPatience))
+      << "F12 saved no picture";
+
+  // The window and the picture F12 made of the same screen agree in every cell but the caret's
+  // (row 13, behind the prompt), which blinks in the window only: it shows and hides while the
+  // program waits for a key.
+  const std::vector<std::string> caret_cell = {"13,9"};
+  const auto differs_from_f12 = [&](const DecodedPng& shown) {
+    const auto cells = DifferingCells(shown, *saved_png, 1, 25);
+    return cells.empty() || cells == caret_cell ? std::string()
+                                                : "cells " + Listed(cells) + " differ from F12's";
+  };
   bool caret_seen = false;
   bool caret_gone = false;
-  for (int tries = 0; tries < 8; ++tries) {
-    std::this_thread::sleep_for(200ms);
-    const auto picture = CaptureWindow(display, window, dir.File("capture.png"));
-    ASSERT_TRUE(picture);
-    const auto cells = differs_from_f12(*picture);
-    caret_seen = caret_seen || cells == caret_cell;
-    caret_gone = caret_gone || cells.empty();
-  }
-  EXPECT_TRUE(caret_seen);
-  EXPECT_TRUE(caret_gone);
+  EXPECT_TRUE(window.WaitFor({}, [&](const DecodedPng& shown) {
+    if (std::string differs = differs_from_f12(shown); !differs.empty()) return differs;
+    const bool caret = !DifferingCells(shown, *saved_png, 13, 13, 9, 9).empty();
+    caret_seen = caret_seen || caret;
+    caret_gone = caret_gone || !caret;
+    return caret_seen && caret_gone ? std::string() : "the caret has not blinked";
+  })) << window.Problem();
 
   // A resized window shows the screen at the largest whole factor that fits, centred on black.
-  const std::vector<std::pair<std::string, Placement>> sizes = {
-      {"1400 900", {2, 60, 50}}, {"1000 700", {1, 180, 150}}, {"1300 1000", {2, 10, 100}}};
-  display.Run("xdotool windowmove " + window + " 0 0");
+  const std::vector<std::pair<WindowGeometry, Placement>> sizes = {
+      {{0, 0, 1400, 900}, {2, 60, 50}},
+      {{0, 0, 1000, 700}, {1, 180, 150}},
+      {{0, 0, 1300, 1000}, {2, 10, 100}}};
   for (const auto& [size, place] : sizes) {
-    display.Run("xdotool windowsize " + window + " " + size);
-    std::this_thread::sleep_for(700ms);
-    const auto picture = CaptureWindow(display, window, dir.File("capture.png"), place);
-    ASSERT_TRUE(picture) << size;
-    const auto cells = differs_from_f12(*picture);
-    EXPECT_TRUE(cells.empty() || cells == caret_cell)
-        << size << ": " << testing::PrintToString(cells);
+    display.Place(id, size);
+    EXPECT_TRUE(window.WaitFor(place, differs_from_f12))
+        << size.width << "x" << size.height << ": " << window.Problem();
   }
 
-  // The farewell; when xdotool lost one of its keys the program answers the line instead and
-  // asks again, so it is typed again at the new prompt.
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 4 && !status; ++attempt) {
-    if (attempt > 0) {
-      ASSERT_TRUE(WaitForStillPicture(display, window, dir.File("capture.png")));
-    }
-    display.Run("xdotool type --delay 150 'ばいばい'");
-    display.Run("xdotool key Return");
-    status = program.Wait(15s);
-  }
-  ASSERT_EQ(status, 0) << ReadBytes(dir.File("window.err"));
+  // The farewell, typed as the line was; the program ends.
+  const Placement last_place = sizes.back().second;
+  DecodedPng before_farewell;
+  ASSERT_TRUE(window.WaitFor(last_place, [&](const DecodedPng& shown) {
+    before_farewell = shown;
+    return differs_from_f12(shown);
+  })) << window.Problem();
+  TypeWatched(display, window, last_place, 13, kFarewell, *farewell_png, before_farewell);
+  if (HasFatalFailure()) return;
+  display.Run("xdotool key Return");
+  ASSERT_EQ(program.Wait(kPatience), 0);
   const std::string err = ReadBytes(dir.File("window.err"));
   EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
 }
@@ -391,9 +379,7 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
 class WindowEvents : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (!HaveCommand(tool)) GTEST_SKIP() << tool << " is not installed";
-    }
+    if (!HaveCommand("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     display_.emplace(dir_);
     ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
     setenv("DISPLAY", display_->Name().c_str(), 1);
@@ -406,8 +392,8 @@ class WindowEvents : public testing::Test {
     std::string error;
     device_ = MakeWindowDevice(2, error);
     ASSERT_TRUE(device_) << error;
-    window_ = display_->Run("xdotool search --pid " + std::to_string(getpid()));
-    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_TRUE(WaitUntil([&] { return (window_ = display_->WindowOf(getpid())) != 0; }, kPatience))
+        << "the device mapped no window";
     screen_.palette.fill(0x444);
   }
   void TearDown() override {
@@ -437,10 +423,11 @@ class WindowEvents : public testing::Test {
     event.key.keysym.mod = mod;
     Push(event);
   }
-  // The keys the device has taken after a short wait.
+  // The keys the device has taken from the events pushed so far: they are all in SDL's queue
+  // already, and a wait that has passed its deadline still takes the events waiting.
   std::vector<Key> KeysWaiting() {
     std::vector<Key> keys;
-    while (device_->WaitForKey(screen_, std::chrono::steady_clock::now() + 200ms)) {
+    while (device_->WaitForKey(screen_, std::chrono::steady_clock::now())) {
       keys.push_back(device_->NextKey(screen_));
     }
     return keys;
@@ -449,7 +436,7 @@ class WindowEvents : public testing::Test {
   TempDir dir_;
   std::optional<VirtualDisplay> display_;
   std::unique_ptr<Device> device_;
-  std::string window_;
+  WindowId window_ = 0;
   Screen screen_;
   bool leak_checks_paused_ = false;
 };
@@ -480,17 +467,29 @@ TEST_F(WindowEvents, ComposedTextShowsAtTheCaretUntilItIsTyped) {
   PushText(SDL_TEXTEDITING, "かな");
   PushKey(SDLK_RETURN);  // while composing, Enter is the input method's
   EXPECT_TRUE(KeysWaiting().empty());
-  const auto picture = CaptureWindow(*display_, window_, dir_.File("capture.png"));
-  ASSERT_TRUE(picture);
   RgbImage expected = RenderScreen(screen_, SystemFont(), BlinkPhase::Shown);
   DrawComposition(expected, SystemFont(), 9, 20, "かな");
-  for (int y = 0; y < 400; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const Rgb c = expected.At(x, y);
-      ASSERT_EQ(picture->At(x, y), static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b))
-          << x << "," << y;
-    }
-  }
+  // The window shows the picture once the server has drawn what the device presented.
+  std::string problem;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const auto pixels = display_->Pixels(window_);
+        const auto picture = pixels ? ScreenIn(*pixels, {}, problem) : std::nullopt;
+        if (!picture) return false;
+        for (int y = 0; y < 400; ++y) {
+          for (int x = 0; x < 640; ++x) {
+            const Rgb c = expected.At(x, y);
+            if (picture->At(x, y) != static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b)) {
+              problem = "the window differs from the picture at " + std::to_string(x) + "," +
+                        std::to_string(y);
+              return false;
+            }
+          }
+        }
+        return true;
+      },
+      kPatience))
+      << problem;
 
   PushText(SDL_TEXTEDITING, "");
   PushText(SDL_TEXTINPUT, "仮名");
@@ -502,12 +501,13 @@ TEST_F(WindowEvents, ComposedTextShowsAtTheCaretUntilItIsTyped) {
 // A wait outside the dialogue ends on Ctrl-C or when the window is closed (as SIGTERM closes
 // it); the keys typed meanwhile stay for the next line.
 TEST_F(WindowEvents, AWaitEndsOnCtrlCOrTheClosedWindowAndKeepsTheKeys) {
-  const auto soon = [] { return std::chrono::steady_clock::now() + 100ms; };
+  // Each wait has passed its deadline at once and handles the events pushed before it.
+  const auto now = [] { return std::chrono::steady_clock::now(); };
   PushText(SDL_TEXTINPUT, "a");
-  EXPECT_FALSE(device_->WaitForEnd(screen_, soon()));
+  EXPECT_FALSE(device_->WaitForEnd(screen_, now()));
   PushKey(SDLK_c, KMOD_LCTRL);
   PushKey(SDLK_LEFT);
-  EXPECT_TRUE(device_->WaitForEnd(screen_, soon()));
+  EXPECT_TRUE(device_->WaitForEnd(screen_, now()));
   const std::vector<Key> keys = KeysWaiting();
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].text, SjisString("a"));
@@ -515,7 +515,7 @@ TEST_F(WindowEvents, AWaitEndsOnCtrlCOrTheClosedWindowAndKeepsTheKeys) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
-  EXPECT_TRUE(device_->WaitForEnd(screen_, soon()));
+  EXPECT_TRUE(device_->WaitForEnd(screen_, now()));
 }
 
 TEST_F(WindowEvents, ClosingTheWindowEndsTheInputForGood) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_loop.h"
+#include "dialogue/turn.h"
 #include "support/persona_fixture.h"
 #include "text/numbers.h"
 #include "text/run_stop.h"

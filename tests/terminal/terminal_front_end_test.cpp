@@ -511,7 +511,7 @@ TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
 // once, Ctrl-C still says goodbye, and once the lock is free the run goes on to its prompt
 // with the row as it was.
 TEST_F(TerminalFrontEndTest, ALockedFileIsWaitedForOnTheLastRow) {
-  const std::string notice = "knowledge.dta is in use by another program: waiting until it is free";
+  const std::string notice = "in use by another program, waiting until it is free: knowledge.dta";
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave ? "Ctrl-C while waiting" : "the lock given back");
     const std::string file = ReadBytes(dir_.File("knowledge.dta"));
@@ -585,7 +585,7 @@ TEST_F(TerminalFrontEndTest, TheOverCapacityWarningWaitsUntilTheScreenIsGivenBac
   session_->Keys({"C-d"});
   ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
   const Rows rows = session_->Rows();
-  const int warning = TmuxSession::RowWith(rows, "ponirun: knowledge.dta: the text area is longer");
+  const int warning = TmuxSession::RowWith(rows, "ponirun: the text area is longer");
   EXPECT_GT(warning, TmuxSession::RowWith(rows, "ＰＯＮＩＲＵＮ.EXE")) << Screen();
   // It fills two rows of the terminal, once.
   EXPECT_EQ(TmuxSession::RowWith(rows, "EXIT=0"), warning + 2) << Screen();

@@ -22,7 +22,7 @@ TEST(NumbersTest, TextToNumberReadsBackEverySixteenBitNumber) {
 TEST(NumbersTest, BytesAndFirstCode) {
   EXPECT_EQ(BytesToText({13, 10}), SjisString("\r\n"));
   for (int v = 0; v <= 255; ++v) ASSERT_EQ(FirstCode(BytesToText({v})), v);
-  EXPECT_THROW(FirstCode(SjisString()), RunStopped);
+  EXPECT_THROW(static_cast<void>(FirstCode(SjisString())), RunStopped);
 }
 
 }  // namespace

@@ -40,10 +40,14 @@ TEST(SjisStringTest, BadCountsStopTheRun) {
     }
     return FatalCause::SystemFailure;
   };
-  EXPECT_EQ(cause_of([] { LeftPart(B("ab"), -1); }), FatalCause::ArgumentOutOfRange);
-  EXPECT_EQ(cause_of([] { RightPart(B("ab"), -1); }), FatalCause::ArgumentOutOfRange);
-  EXPECT_EQ(cause_of([] { MiddlePart(B("ab"), 0, 1); }), FatalCause::ArgumentOutOfRange);
-  EXPECT_EQ(cause_of([] { MiddlePart(B("ab"), 1, -1); }), FatalCause::ArgumentOutOfRange);
+  EXPECT_EQ(cause_of([] { static_cast<void>(LeftPart(B("ab"), -1)); }),
+            FatalCause::ArgumentOutOfRange);
+  EXPECT_EQ(cause_of([] { static_cast<void>(RightPart(B("ab"), -1)); }),
+            FatalCause::ArgumentOutOfRange);
+  EXPECT_EQ(cause_of([] { static_cast<void>(MiddlePart(B("ab"), 0, 1)); }),
+            FatalCause::ArgumentOutOfRange);
+  EXPECT_EQ(cause_of([] { static_cast<void>(MiddlePart(B("ab"), 1, -1)); }),
+            FatalCause::ArgumentOutOfRange);
 }
 
 TEST(SjisStringTest, ConcatenationStopsPastTheLimit) {
