@@ -7,7 +7,6 @@ input_method_page_test.py SITE_DIR ibus|fcitx5 DISPLAY_NUMBER
 Exits 77 (skipped) when the framework, its anthy engine or the X tools are not installed.
 """
 import os
-import subprocess
 import sys
 import time
 import unittest
@@ -15,7 +14,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
                                 "../platform/input_method"))
 from browser import serve_site  # noqa: E402
-from ime_session import Environment, missing  # noqa: E402
+import ime_session  # noqa: E402
+from ime_session import Environment  # noqa: E402
 from selenium import webdriver  # noqa: E402
 
 SITE, FRAMEWORK, DISPLAY_NUMBER = sys.argv[1:4]
@@ -91,8 +91,4 @@ class PageInputMethodTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    lack = missing(FRAMEWORK)
-    if lack:
-        print(f"skipped: {lack} is not installed (see scripts/packages/test.txt)")
-        sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
+    ime_session.main(FRAMEWORK, sys.argv[4:])

@@ -4,7 +4,9 @@ taken of what they type into."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+import unittest
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 NEEDS = {"ibus": ["ibus-daemon", "/usr/share/ibus/component/anthy.xml"],
@@ -89,3 +91,13 @@ class Capture:
                          for y in range(16 * (row - 1), 16 * row))
 
 
+
+
+def main(framework, options):
+    """Runs the tests of the calling script, or skips them (exit 77) where this machine lacks
+    what typing through `framework` needs."""
+    lack = missing(framework)
+    if lack:
+        print(f"skipped: {lack} is not installed (see scripts/packages/test.txt)")
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + options, verbosity=2)

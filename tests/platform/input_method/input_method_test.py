@@ -15,7 +15,8 @@ import tempfile
 import time
 import unittest
 
-from ime_session import Capture, Environment, missing
+import ime_session
+from ime_session import Capture, Environment
 
 PONIRUN, FRAMEWORK, DISPLAY_NUMBER, CAPTURES = sys.argv[1:5]
 WAIT_S = 30
@@ -163,8 +164,4 @@ class InputMethodTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    lack = missing(FRAMEWORK)
-    if lack:
-        print(f"skipped: {lack} is not installed (see scripts/packages/test.txt)")
-        sys.exit(77)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[5:], verbosity=2)
+    ime_session.main(FRAMEWORK, sys.argv[5:])
