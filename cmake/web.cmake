@@ -68,5 +68,16 @@ add_test(NAME page_in_chromium
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
           ${PONIRUN_NATIVE_BUILD}/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
+# Japanese typed into the page through a real input method, in Chromium on a virtual display;
+# skipped where the framework or its anthy engine is not installed.
+set(PONIRUN_PAGE_IME_DISPLAY_ibus 210)
+set(PONIRUN_PAGE_IME_DISPLAY_fcitx5 230)
+foreach(framework ibus fcitx5)
+  add_test(NAME page_input_method_${framework}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/input_method_page_test.py
+            ${PONIRUN_SITE} ${framework} ${PONIRUN_PAGE_IME_DISPLAY_${framework}})
+  set_tests_properties(page_input_method_${framework} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endforeach()
 add_test(NAME site_licences
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_licences_test.sh ${PONIRUN_SITE} ${CMAKE_SOURCE_DIR})
