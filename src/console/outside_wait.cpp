@@ -8,6 +8,7 @@
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
 #include "console/device.h"
+#include "console/notice_row.h"
 #include "text/charset.h"
 #include "text/run_stop.h"
 
@@ -21,7 +22,6 @@ constexpr std::chrono::milliseconds kUnsaidWait{100};
 constexpr std::chrono::milliseconds kPoll{20};
 
 constexpr int kNoticeRow = Screen::kRows;
-constexpr unsigned char kNoticeColour = 7 + 8;  // white, reversed
 
 // The notice on the last row while it lives; the row as it was afterwards.
 class ShownNotice {
@@ -29,13 +29,7 @@ class ShownNotice {
   ShownNotice(Console& console, std::string_view utf8)
       : console_(console), saved_(console.model.cells[kNoticeRow - 1]) {
     const std::string notice = Utf8ToCp932Marked(utf8);
-    auto& row = console_.model.cells[kNoticeRow - 1];
-    row.fill(Cell{' ', kNoticeColour});
-    size_t column = 0;
-    for (const std::string_view character : SplitCharacters(notice)) {
-      if (column + character.size() > row.size()) break;
-      for (const char byte : character) row[column++].byte = static_cast<unsigned char>(byte);
-    }
+    WriteNoticeRow(console_.model.cells[kNoticeRow - 1], notice);
     console_.model.notices += notice + "\n";
     Show(console_);
   }

@@ -1,6 +1,8 @@
 #include "platform/screenshot_name.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "picture/screenshot.h"
 #include "text/translation.h"
@@ -16,7 +18,11 @@ std::string TimestampedScreenshotName() {
 
 std::string SaveKeyedScreenshot(const Screen& screen) {
   const std::string name = TimestampedScreenshotName();
+  // Said with its folder, which a run started from a menu does not show; the name alone when
+  // the working directory cannot be told.
+  std::error_code error;
+  const std::filesystem::path where = std::filesystem::absolute(name, error);
   return Filled(SaveScreenshot(screen, name) ? _("screenshot saved to {1}")
                                              : _("cannot write the screenshot {1}"),
-                {name});
+                {error ? name : where.string()});
 }

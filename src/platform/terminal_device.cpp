@@ -18,11 +18,13 @@
 #include <cwchar>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "console/notice_row.h"
 #include "platform/devices.h"
 #include "platform/screenshot_name.h"
 #include "platform/terminal_colours.h"
@@ -248,8 +250,10 @@ class TerminalDevice final : public Device {
   std::optional<Key> Act(Screen& screen, const TerminalInput& input, bool& refused) {
     switch (input.action) {
       case TerminalInput::Action::Deliver:
+        ForgetKeyedNotice(screen);
         return input.key;
       case TerminalInput::Action::Refuse:
+        ForgetKeyedNotice(screen);
         refused = true;
         return Key{Key::Kind::Other, {}};
       case TerminalInput::Action::Resize:
@@ -257,7 +261,9 @@ class TerminalDevice final : public Device {
         Draw(screen);
         break;
       case TerminalInput::Action::Screenshot:
-        messages_.push_back(SaveKeyedScreenshot(screen));
+        keyed_notice_ = SaveKeyedScreenshot(screen);
+        messages_.push_back(*keyed_notice_);
+        Draw(screen);
         break;
       case TerminalInput::Action::Suspend:
         if (!SuspendUntilContinued()) return Key{Key::Kind::Other, {}};
@@ -269,7 +275,18 @@ class TerminalDevice final : public Device {
     return std::nullopt;
   }
 
-  void Draw(const Screen& screen) {
+  // What F12 said stands on the last row until the next key.
+  void ForgetKeyedNotice(const Screen& screen) {
+    if (!keyed_notice_) return;
+    keyed_notice_.reset();
+    Draw(screen);
+  }
+
+  void Draw(const Screen& model) {
+    const std::unique_ptr<const Screen> noticed =
+        keyed_notice_ ? std::make_unique<const Screen>(WithNoticeRow(model, *keyed_notice_))
+                      : nullptr;
+    const Screen& screen = noticed ? *noticed : model;
     if (bell_owed_) Bell();
     const bool graphics = depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct;
     if (graphics) graphics_.Update(screen);
@@ -379,8 +396,9 @@ class TerminalDevice final : public Device {
   bool caret_visible_ = false;
   int caret_row_ = 1;
   int caret_column_ = 1;
-  std::deque<Key> pending_;            // keys seen by WaitForKey or Pace, not yet taken
-  std::vector<std::string> messages_;  // said on stderr once the terminal is given back
+  std::deque<Key> pending_;                  // keys seen by WaitForKey or Pace, not yet taken
+  std::vector<std::string> messages_;        // said on stderr once the terminal is given back
+  std::optional<std::string> keyed_notice_;  // what F12 said, on the last row until a key
 };
 
 }  // namespace

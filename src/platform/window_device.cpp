@@ -8,8 +8,12 @@
 #include <cmath>
 #include <deque>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "console/notice_row.h"
 #include "picture/font.h"
 #include "picture/live_picture.h"
 #include "picture/renderer.h"
@@ -286,6 +290,7 @@ class WindowDevice : public Device {
   void TakeComposition(const char* utf8, int start, int length) {
     Composition composition = ComposingText(utf8 ? utf8 : "", start, length);
     if (composition == composition_) return;
+    keyed_notice_.reset();
     composition_ = std::move(composition);
     keys_.push_back(Key{Key::Kind::Composing, {}, composition_});
   }
@@ -294,6 +299,7 @@ class WindowDevice : public Device {
 
   // Committed text; a character without a CP932 form rings and is dropped.
   void TakeText(std::string_view utf8) {
+    keyed_notice_.reset();
     int dropped = 0;
     SjisString cp932 = TypedText(utf8, dropped);
     if (dropped > 0) Bell();
@@ -302,9 +308,11 @@ class WindowDevice : public Device {
 
   void TakeKeyDown(const SDL_Keysym& key, const Screen& screen) {
     if (key.sym == SDLK_F12) {
-      messages_.push_back(SaveKeyedScreenshot(screen));
+      keyed_notice_ = SaveKeyedScreenshot(screen);
+      messages_.push_back(*keyed_notice_);
       return;
     }
+    keyed_notice_.reset();
     // While the input method composes, the editing keys are its own.
     if (Composing()) return;
     if (const auto kind = EditingKey(key)) {
@@ -333,7 +341,11 @@ class WindowDevice : public Device {
   }
 
   void Redraw(const Screen& screen) {
-    RgbImage image = LivePicture(screen, SystemFont(), blink_.PhaseAt(Clock::now()));
+    const std::unique_ptr<const Screen> noticed =
+        keyed_notice_ ? std::make_unique<const Screen>(WithNoticeRow(screen, *keyed_notice_))
+                      : nullptr;
+    RgbImage image =
+        LivePicture(noticed ? *noticed : screen, SystemFont(), blink_.PhaseAt(Clock::now()));
     if (!stale_ && image.bytes == shown_.bytes) return;
     shown_ = std::move(image);
     stale_ = false;
@@ -361,6 +373,7 @@ class WindowDevice : public Device {
   bool stale_ = true;                  // the window needs drawing even if the picture is unchanged
   RgbImage shown_;                     // the picture last presented
   std::vector<std::string> messages_;  // said on stderr once the window is gone
+  std::optional<std::string> keyed_notice_;  // what F12 said, on the last row until a key
 };
 
 }  // namespace

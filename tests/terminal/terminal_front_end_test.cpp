@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -76,12 +77,12 @@ class TerminalFrontEndTest : public ::testing::Test {
   void Start(int width = 80, int height = 25, const std::string& terminal = "xterm-256color") {
     // The shell remembers the terminal's modes, runs the program, and says how it ended.
     std::ofstream(dir_.File("run.sh"))
-        << "cd '" << dir_.Path().string() << "'\n"
+        << "cd '" << (dir_.Path() / folder_).string() << "'\n"
         << "modes=$(stty -g)\n"
         << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
         << " LOCPATH=" << PONIRUN_TEST_LOCALES << " LANG=" << locale_ << " LC_ALL=" << locale_
         << " exec '" << PONIRUN_BINARY << "' --file " << file_ << " --seed 1)"
-        << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
+        << (stderr_to_terminal_ ? "" : " 2> '" + dir_.File("stderr.txt") + "'") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
@@ -142,6 +143,7 @@ class TerminalFrontEndTest : public ::testing::Test {
 
   TempDir dir_;
   std::string file_ = "knowledge.dta";
+  std::string folder_;    // where the program runs, inside dir_
   bool no_room_ = false;  // the program may write no byte to a file (ulimit -f 0)
   bool stderr_to_terminal_ = false;
   std::string locale_ = "C.UTF-8";
@@ -570,24 +572,89 @@ TEST_F(TerminalFrontEndTest, TerminateRestoresTheTerminalAndEndsWith143) {
   EXPECT_EQ(rows[0].Text(), "EXIT=143");
 }
 
-TEST_F(TerminalFrontEndTest, F12KeepsTheScreenAsAPictureAndSaysSoAfterTheRun) {
-  StartAtPrompt();
-  session_->Keys({"F12"});
-  session_->Type("abc");
-  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) { return Shown(rows[10], 7) == "＞abc"; }))
-      << Screen();
-  EXPECT_TRUE(ReadBytes(dir_.File("stderr.txt")).empty())
-      << "nothing is said while the screen is up";
-  session_->Keys({"C-d"});  // deletes nothing at the end of a line that holds text
-  session_->Keys({"C-u"});
-  session_->Keys({"C-d"});
-  ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
-  const std::string said = ReadBytes(dir_.File("stderr.txt"));
-  const std::string saved = "ponirun: screenshot saved to ";
-  ASSERT_TRUE(StartsWith(said, saved)) << said;
-  const std::string name = said.substr(saved.size(), said.find('\n') - saved.size());
-  EXPECT_EQ(name.size(), std::string("ponirun-YYYYMMDD-HHMMSS.png").size()) << name;
-  EXPECT_EQ(ReadBytes(dir_.File(name)).substr(0, 8), "\x89PNG\r\n\x1a\n");
+// `text` cut after `columns` terminal columns, between characters: the characters here are
+// ASCII or two columns wide.
+std::string CutAtColumns(const std::string& text, int columns) {
+  int used = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const int width = lead < 0x80 ? 1 : 2;
+    if (used + width > columns) break;
+    used += width;
+    at += length;
+  }
+  return text.substr(0, at);
+}
+
+// F12 keeps the screen as a picture in the working directory. The last row says so in the
+// user's language, with the path last and cut at the 80th column, until the next key brings
+// the row back; after the run stderr says it again.
+TEST_F(TerminalFrontEndTest, F12SaysOnTheLastRowWhereThePictureWentUntilTheNextKey) {
+  struct Case {
+    const char* what;
+    std::string locale;
+    std::string folder;  // where the program runs, inside the test's folder
+    bool removed;        // the folder is gone when F12 is pressed
+    std::string said;    // what comes before the path
+  };
+  // Twenty characters two columns wide: the path passes column 80 with a character that
+  // would take the 80th and 81st.
+  std::string long_folder;
+  for (int i = 0; i < 20; ++i) long_folder += "写";
+  const Case cases[] = {
+      {"saved", "C.UTF-8", "", false, "screenshot saved to "},
+      {"saved, in Japanese, a long path", "ja_JP.UTF-8", long_folder, false,
+       "画面を保存しました: "},
+      {"the folder gone", "C.UTF-8", "gone", true, "cannot write the screenshot "},
+  };
+  file_ = dir_.File("knowledge.dta");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    locale_ = c.locale;
+    folder_ = c.folder;
+    std::filesystem::create_directories(dir_.Path() / folder_);
+    StartAtPrompt();
+    if (c.removed) std::filesystem::remove(dir_.Path() / folder_);
+    const std::string last_row = session_->Rows()[24].Text();
+    const std::string where =
+        c.removed ? std::string("ponirun-") : (dir_.Path() / folder_ / "ponirun-").string();
+    const std::string shown = CutAtColumns(c.said + where, 80);
+    session_->Keys({"F12"});
+    ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) {
+      return rows.size() == 25 && StartsWith(rows[24].Text(), shown);
+    })) << Screen();
+    const std::string row = Shown(session_->Rows()[24], 1);
+    if (shown.size() < (c.said + where).size()) {
+      EXPECT_EQ(row, shown) << "cut before the character that would pass column 80";
+    } else {
+      EXPECT_EQ(row.size(), shown.size() + std::string("YYYYMMDD-HHMMSS.png").size()) << row;
+    }
+    session_->Type("abc");
+    ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) {
+      return Shown(rows[10], 7) == "＞abc" && rows[24].Text() == last_row;
+    })) << Screen();
+    EXPECT_TRUE(ReadBytes(dir_.File("stderr.txt")).empty())
+        << "nothing is said on stderr while the screen is up";
+    session_->Keys({"C-d"});  // deletes nothing at the end of a line that holds text
+    session_->Keys({"C-u"});
+    session_->Keys({"C-d"});
+    ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
+    const std::string said = ReadBytes(dir_.File("stderr.txt"));
+    ASSERT_TRUE(StartsWith(said, "ponirun: " + c.said + where)) << said;
+    const std::string path = said.substr(9 + c.said.size(), said.find('\n') - 9 - c.said.size());
+    EXPECT_TRUE(StartsWith(row, CutAtColumns(c.said + path, 80))) << row;
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_EQ(name.size(), std::string("ponirun-YYYYMMDD-HHMMSS.png").size()) << name;
+    if (c.removed) {
+      EXPECT_FALSE(std::filesystem::exists(path));
+    } else {
+      EXPECT_EQ(ReadBytes(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    }
+    session_.reset();
+    std::filesystem::remove(dir_.File("stderr.txt"));
+  }
 }
 
 TEST_F(TerminalFrontEndTest, TheOverCapacityWarningWaitsUntilTheScreenIsGivenBack) {
