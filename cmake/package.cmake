@@ -38,4 +38,11 @@ if(PONIRUN_TESTS)
   add_test(NAME DebianPackage.BuildsUnpacksAndTalks
     COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/package_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
             $<TARGET_FILE:ponirun>)
+  # A whole release build of its own: alone, so that its load slows no test that watches a
+  # screen.
+  add_test(NAME DebianPackage.TheReadmeCommandsMakeItOnAFreshClone
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/packaging/clean_clone_test.sh ${CMAKE_SOURCE_DIR}
+            ${PROJECT_VERSION})
+  set_tests_properties(DebianPackage.TheReadmeCommandsMakeItOnAFreshClone PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 1800 RUN_SERIAL TRUE LABELS "slow;package")
 endif()
