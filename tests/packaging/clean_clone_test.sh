@@ -29,7 +29,7 @@ printf '%s\n' "${commands[@]}" | grep -q 'cpack -G DEB' ||
   { echo "FAIL: the README's Installing shows no cpack -G DEB" >&2; exit 1; }
 
 git clone --quiet --no-hardlinks "$source" "$work/ponirun"
-git -C "$work/ponirun" checkout --quiet "$commit"
+git -C "$work/ponirun" -c advice.detachedHead=false checkout --quiet "$commit"
 # The build shares the machine with the other tests' builds.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(($(nproc) > 8 ? 8 : $(nproc)))}
 for command in "${commands[@]}"; do

@@ -339,6 +339,18 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
     return cells.empty() || cells == caret_cell ? std::string()
                                                 : "cells " + Listed(cells) + " differ from F12's";
   };
+  // Until the next key the last row says, in reverse video over the whole row, where the
+  // picture went; Shift, which types nothing, gives the row back.
+  EXPECT_TRUE(window.WaitFor({}, [&](const DecodedPng& shown) {
+    const auto above = DifferingCells(shown, *saved_png, 1, 24);
+    if (!above.empty() && above != caret_cell) {
+      return "cells " + Listed(above) + " above the last row differ from F12's";
+    }
+    return DifferingCells(shown, *saved_png, 25, 25).size() == 80
+               ? std::string()
+               : std::string("the last row does not say where the picture went");
+  })) << window.Problem();
+  display.Run("xdotool key shift");
   bool caret_seen = false;
   bool caret_gone = false;
   EXPECT_TRUE(window.WaitFor({}, [&](const DecodedPng& shown) {
