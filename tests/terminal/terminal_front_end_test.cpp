@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 #include "terminal/tmux_session.h"
 #include "text/charset.h"
@@ -140,15 +141,9 @@ class TerminalFrontEndTest : public ::testing::Test {
   // Whether the program sleeps in a system call that waits for input.
   bool WaitsForInput() {
     const pid_t program = session_->Program();
-    if (program <= 0) return false;
-    const std::string stat = ReadBytes("/proc/" + std::to_string(program) + "/stat");
-    const size_t state = stat.rfind(") ");
-    if (state == std::string::npos || stat.substr(state + 2, 1) != "S") return false;
-    const long call = std::atol(ReadBytes("/proc/" + std::to_string(program) + "/syscall").c_str());
-    for (const long waits : kInputWaits) {
-      if (call == waits) return true;
-    }
-    return false;
+    const auto call = program > 0 ? SleepingSystemCall(program) : std::nullopt;
+    return call && std::find(std::begin(kInputWaits), std::end(kInputWaits), *call) !=
+                       std::end(kInputWaits);
   }
 
   std::string Screen() {
