@@ -43,6 +43,7 @@ int RunDialogue(DialogueState& state, bool fixed_seed, int seed) {
   try {
     try {
       StartUp(state, fixed_seed, seed);
+      FinishCutRegistration(state);
       const bool new_user = IsNewUser(state);
       Say(state, Sjis("＞おーい！　ぽにるーん！"));
       SoundBell(state.Console);

@@ -15,7 +15,7 @@ void SayFarewell(DialogueState& state) {
   Say(state, Sjis("ほな、さいなら～"));
   SoundBell(console);
   PauseSeconds(console, 1);
-  SaveRequestedScreenshot(console);
+  SaveRequestedScreenshot(console, state.File.fd);
   ResetTextWindow(console);
   ClearScreen(console);
   CloseKnowledgeFile(state);

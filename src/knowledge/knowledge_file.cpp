@@ -254,6 +254,34 @@ long LockedLength(KnowledgeFile& file, const char* where) {
   StopOnSystemError("AppendText");
 }
 
+// The text area's bytes that a load takes: all of them, or past capacity the whole lines that
+// fit.
+struct LoadableText {
+  std::string bytes;  // at most kTextCapacity of the text area's first bytes
+  long length = 0;    // how many of them are loaded
+};
+
+// The text of a file `length` bytes long. One past capacity (written elsewhere) is said once a
+// run, the first time it is seen: at the start, before anything is shown.
+LoadableText ReadLoadableText(DialogueState& state, long length, const char* where) {
+  KnowledgeFile& file = state.File;
+  LoadableText text;
+  text.length = length > kHeaderBytes ? length - kHeaderBytes : 0;
+  // Never more than the buffer holds, however long the file.
+  text.bytes = ReadAt(file.fd, kHeaderBytes,
+                      static_cast<size_t>(std::min<long>(text.length, kTextCapacity)), where);
+  if (text.length <= kTextCapacity) return text;
+  text.length = static_cast<long>(LoadedTextLength(text.bytes, static_cast<size_t>(text.length)));
+  if (!file.told_past_capacity) {
+    Notice(state.Console,
+           Filled(_("the text area is longer than {2} bytes; only its first {3} "
+                    "bytes are used: {1}"),
+                  {file.path, std::to_string(kTextCapacity), std::to_string(text.length)}));
+    file.told_past_capacity = true;
+  }
+  return text;
+}
+
 }  // namespace
 
 KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : file_(state.File) {
@@ -306,6 +334,8 @@ void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
     length = static_cast<long>(fresh.size());
   }
   RememberEnd(file, length, "OpenKnowledgeFile");
+  // A text past capacity is said now, for a new user as for one greeted by name.
+  (void)ReadLoadableText(state, length, "OpenKnowledgeFile");
 }
 
 bool IsNewUser(DialogueState& state) {
@@ -324,9 +354,9 @@ void WriteUserName(DialogueState& state, const SjisString& name) {
   const long length = LockedLength(state.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
-  WriteAt(state.File.fd, kLengthOffset, std::string(1, static_cast<char>(kept.size())),
+  // The length and the name in one write of one sector: a kill leaves both or neither.
+  WriteAt(state.File.fd, kLengthOffset, static_cast<char>(kept.size()) + std::string(kept),
           "WriteUserName");
-  if (!kept.empty()) WriteAt(state.File.fd, kNameOffset, kept, "WriteUserName");
   // A short file's last bytes are the name's.
   RememberEnd(state.File, length, "WriteUserName");
 }
@@ -363,23 +393,18 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
-  long text_length = length > kHeaderBytes ? length - kHeaderBytes : 0;
-  // Never more than the buffer holds, however long the file.
-  const std::string text =
-      ReadAt(state.File.fd, kHeaderBytes,
-             static_cast<size_t>(std::min<long>(text_length, kTextCapacity)), "ReloadText");
-  if (text_length > kTextCapacity) {
-    // Written elsewhere: load the whole lines that fit.
-    text_length = static_cast<long>(LoadedTextLength(text, static_cast<size_t>(text_length)));
-    Notice(state.Console,
-           Filled(_("the text area is longer than {2} bytes; only its first {3} "
-                    "bytes are used: {1}"),
-                  {state.File.path, std::to_string(kTextCapacity), std::to_string(text_length)}));
-  }
-  if (text_length > 0)
-    std::memcpy(&state.TextBuffer[0], text.data(), static_cast<size_t>(text_length));
-  state.TextLength = static_cast<int>(text_length);
+  const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+  if (text.length > 0)
+    std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+  state.TextLength = static_cast<int>(text.length);
   ++state.TextGeneration;
+}
+
+SjisString ReadTextEnd(DialogueState& state, int count) {
+  const long length = FileLength(state.File.fd, "ReadTextEnd");
+  const long from = std::max<long>(kHeaderBytes, length - count);
+  if (from >= length) return SjisString();
+  return SjisString(ReadAt(state.File.fd, from, static_cast<size_t>(length - from), "ReadTextEnd"));
 }
 
 size_t LoadedTextLength(std::string_view start, size_t length) {

@@ -45,6 +45,8 @@ void WriteUserName(DialogueState& state, const SjisString& name);
 // stop the run.
 [[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
 void ReloadText(DialogueState& state);
+// The last `count` bytes of the file's text area (fewer when it is shorter), as they are now.
+[[nodiscard]] SjisString ReadTextEnd(DialogueState& state, int count);
 // How much of a text area of `length` bytes a run loads: all of it when it fits the capacity,
 // else the whole CR LF lines that fit, found in `start`, its first bytes up to the capacity.
 [[nodiscard]] size_t LoadedTextLength(std::string_view start, size_t length);

@@ -6,16 +6,26 @@
 
 #include "text/translation.h"
 
-bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
+std::optional<std::string> EncodePng(const RgbImage& image, std::string& error) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   png.width = RgbImage::kWidth;
   png.height = RgbImage::kHeight;
   png.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_file(&png, path.c_str(), 0, image.bytes.data(),
-                                         RgbImage::kWidth * 3, nullptr);
-  if (!ok) error = Filled(_("cannot write {1}: {2}"), {path, png.message});
+  // Asked first with no memory, libpng says how much it needs.
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  bool ok = png_image_write_to_memory(&png, nullptr, &size, 0, image.bytes.data(),
+                                      RgbImage::kWidth * 3, nullptr) != 0;
+  if (ok) {
+    bytes.resize(size);
+    ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.bytes.data(),
+                                   RgbImage::kWidth * 3, nullptr) != 0;
+    bytes.resize(size);
+  }
+  if (!ok) error = Filled(_("cannot make the picture: {1}"), {png.message});
   png_image_free(&png);
-  return ok != 0;
+  if (!ok) return std::nullopt;
+  return bytes;
 }

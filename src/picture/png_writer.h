@@ -1,9 +1,10 @@
-// picture/png_writer.h — writing a rendered picture as a PNG file.
+// picture/png_writer.h — a rendered picture as the bytes of a PNG file.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "picture/renderer.h"
 
-// 8-bit RGB, no transparency; false with a message in `error` when the file cannot be written.
-[[nodiscard]] bool WritePng(const RgbImage& image, const std::string& path, std::string& error);
+// 8-bit RGB, no transparency; nullopt with a message in `error` when it cannot be made.
+[[nodiscard]] std::optional<std::string> EncodePng(const RgbImage& image, std::string& error);

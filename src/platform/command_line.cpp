@@ -7,6 +7,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "text/translation.h"
+
 namespace {
 
 std::optional<int> WholeNumber(const std::string& text, int low, int high) {
@@ -18,26 +20,39 @@ std::optional<int> WholeNumber(const std::string& text, int low, int high) {
   return value;
 }
 
+// The path that `path` leads to: its folders resolved, and its last part followed through
+// symbolic links also where they lead to nothing yet (a link to a file still to be made).
+std::filesystem::path ResolvedPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::path at = fs::absolute(path, ignored);
+  for (int links = 0; links < 40; ++links) {  // as many as the system follows
+    const fs::path name = at.filename();
+    if (name.empty() || name == "." || name == "..") break;
+    at = fs::weakly_canonical(at.parent_path(), ignored) / name;
+    if (!fs::is_symlink(fs::symlink_status(at, ignored))) return at;
+    const fs::path target = fs::read_symlink(at, ignored);
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return fs::weakly_canonical(at, ignored);
+}
+
 // Whether two paths name one file: the same device and inode where both exist, through any
-// links; else the same path once the links and dots of its existing part are resolved.
+// links; else the same path once their links, also dangling ones, and dots are resolved.
 bool NameTheSameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }
-  std::error_code ignored;
-  const auto resolved = [&](const std::string& path) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
-  };
-  return resolved(a) == resolved(b);
+  return ResolvedPath(a) == ResolvedPath(b);
 }
 
 // The refusal of options that ask for more than one run, or for a file written over the
 // knowledge file.
 std::string ConflictOf(const RunOptions& options) {
   if (!options.export_to.empty() && !options.import_from.empty())
-    return "--export and --import are one at a time";
+    return _("--export and --import are one at a time");
   const std::pair<const char*, const std::string*> written[] = {
       {"--screenshot", &options.screenshot},
       {"--export", &options.export_to},
@@ -45,8 +60,8 @@ std::string ConflictOf(const RunOptions& options) {
   for (const auto& [option, path] : written) {
     if (path->empty() || *path == "-") continue;
     if (NameTheSameFile(*path, options.file)) {
-      return std::string(option) + " " + *path + " would replace the knowledge file " +
-             options.file;
+      return Filled(_("{1} {2} would replace the knowledge file {3}"),
+                    {option, *path, options.file});
     }
   }
   return {};
@@ -63,84 +78,85 @@ struct OptionRow {
 };
 
 std::string NeedsAPath(const std::string& option, const std::string& value) {
-  return value.empty() ? "--" + option + " needs a path" : "";
+  return value.empty() ? Filled(_("--{1} needs a path"), {option}) : "";
 }
 
 const OptionRow kOptions[] = {
     {"plain", 0, nullptr,
-     "plain mode: the dialogue as text on stdin and\n"
-     "stdout (also the default when stdin or stdout\n"
-     "is not a terminal)",
+     N_("plain mode: the dialogue as text on stdin and\n"
+        "stdout (also the default when stdin or stdout\n"
+        "is not a terminal)"),
      [](RunOptions& options, const std::string&) {
        options.front = RunOptions::Front::Plain;
        return std::string();
      }},
-    {"window", 0, nullptr, "show the 640x400 screen in a desktop window",
+    {"window", 0, nullptr, N_("show the 640x400 screen in a desktop window"),
      [](RunOptions& options, const std::string&) {
        options.front = RunOptions::Front::Window;
        return std::string();
      }},
-    {"scale", 0, "N", "the window's integer scale factor (default 2)",
+    {"scale", 0, "N", N_("the window's integer scale factor (default 2)"),
      [](RunOptions& options, const std::string& value) {
        const auto scale = WholeNumber(value, 1, 16);
-       if (!scale) return "--scale needs a whole number from 1 to 16, not '" + value + "'";
+       if (!scale)
+         return Filled(_("--scale needs a whole number from 1 to 16, not '{1}'"), {value});
        options.scale = *scale;
        return std::string();
      }},
     {"file", 0, "PATH",
-     "the knowledge file (default PONIRUN.DTA in this\n"
-     "directory)",
+     N_("the knowledge file (default PONIRUN.DTA in this\n"
+        "directory)"),
      [](RunOptions& options, const std::string& value) {
        options.file = value;
        return NeedsAPath("file", value);
      }},
     {"seed", 0, "N",
-     "seed the random choices with N (-32768..32767)\n"
-     "instead of the clock",
+     N_("seed the random choices with N (-32768..32767)\n"
+        "instead of the clock"),
      [](RunOptions& options, const std::string& value) {
        options.seed = WholeNumber(value, -32768, 32767);
        if (!options.seed)
-         return "--seed needs a whole number from -32768 to 32767, not '" + value + "'";
+         return Filled(_("--seed needs a whole number from -32768 to 32767, not '{1}'"), {value});
        return std::string();
      }},
-    {"encoding", 0, "ENC", "plain mode's encoding: utf-8 (default) or cp932",
+    {"encoding", 0, "ENC", N_("plain mode's encoding: utf-8 (default) or cp932"),
      [](RunOptions& options, const std::string& value) {
        if (value == "utf-8" || value == "UTF-8") {
          options.encoding = StreamEncoding::Utf8;
        } else if (value == "cp932" || value == "CP932") {
          options.encoding = StreamEncoding::Cp932;
        } else {
-         return "--encoding is utf-8 or cp932, not '" + value + "'";
+         return Filled(_("--encoding is utf-8 or cp932, not '{1}'"), {value});
        }
        return std::string();
      }},
     {"screenshot", 0, "FILE",
-     "write the screen as a PNG picture right before\n"
-     "the farewell",
+     N_("write the screen as a PNG picture right before\n"
+        "the farewell"),
      [](RunOptions& options, const std::string& value) {
        options.screenshot = value;
        return NeedsAPath("screenshot", value);
      }},
     {"export", 0, "FILE",
-     "write the knowledge as UTF-8 text (--encoding\n"
-     "cp932: CP932) to FILE (- for stdout) and exit",
+     N_("write the knowledge as UTF-8 text (--encoding\n"
+        "cp932: CP932) to FILE (- for stdout) and exit"),
      [](RunOptions& options, const std::string& value) {
        options.export_to = value;
        return NeedsAPath("export", value);
      }},
     {"import", 0, "FILE",
-     "teach the sentences of a text FILE (- for stdin)\n"
-     "and exit",
+     N_("teach the sentences of a text FILE (- for stdin)\n"
+        "and exit"),
      [](RunOptions& options, const std::string& value) {
        options.import_from = value;
        return NeedsAPath("import", value);
      }},
-    {"help", 'h', nullptr, "show this help and exit",
+    {"help", 'h', nullptr, N_("show this help and exit"),
      [](RunOptions& options, const std::string&) {
        options.help = true;
        return std::string();
      }},
-    {"version", 0, nullptr, "show the version and exit",
+    {"version", 0, nullptr, N_("show the version and exit"),
      [](RunOptions& options, const std::string&) {
        options.version = true;
        return std::string();
@@ -171,24 +187,26 @@ std::string BadOption(std::string_view word, int letter, bool missing) {
   const bool unknown_letter = letter > 0 && letter < 256 && !IsShortOption(letter);
   if (!word.starts_with("--") || unknown_letter) {
     const std::string option = std::string("-") + static_cast<char>(letter);
-    if (missing) return "option " + option + " needs a value";
-    return "unknown option " + option + " (try --help)";
+    if (missing) return Filled(_("option {1} needs a value"), {option});
+    return Filled(_("unknown option {1} (try --help)"), {option});
   }
   const std::string_view typed = word.substr(2, word.find('=') - 2);
   const std::string meant = OptionsMeant(typed);
   const std::string option = "--" + std::string(typed);
-  if (meant.empty()) return "unknown option " + option + " (try --help)";
-  if (meant.find(' ', 1) != std::string::npos) return option + " is ambiguous:" + meant;
-  return "option" + meant + (missing ? " needs a value" : " takes no value");
+  if (meant.empty()) return Filled(_("unknown option {1} (try --help)"), {option});
+  if (meant.find(' ', 1) != std::string::npos) {
+    return Filled(_("{1} is ambiguous:{2}"), {option, meant});
+  }
+  return Filled(missing ? _("option{1} needs a value") : _("option{1} takes no value"), {meant});
 }
 
 }  // namespace
 
 std::string UsageText() {
   std::string usage =
-      "Usage: ponirun [OPTION]...\n"
-      "Talk with ponirun, who learns what you teach it into its knowledge file.\n"
-      "\n";
+      _("Usage: ponirun [OPTION]...\n"
+        "Talk with ぽにるん, who learns what you teach her into her knowledge file.\n"
+        "\n");
   constexpr size_t kHelpColumn = 26;
   for (const OptionRow& row : kOptions) {
     std::string names = row.short_name != 0 ? std::string("  -") + row.short_name + ", --"
@@ -197,16 +215,16 @@ std::string UsageText() {
     if (row.value_name != nullptr) names += std::string(" ") + row.value_name;
     names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
     usage += names;
-    for (const char* letter = row.help; *letter != '\0'; ++letter) {
+    for (const char* letter = _(row.help); *letter != '\0'; ++letter) {
       usage += *letter;
       if (*letter == '\n') usage += std::string(kHelpColumn, ' ');
     }
     usage += '\n';
   }
   usage +=
-      "\n"
-      "An option may be shortened to a beginning that no other option shares; a value\n"
-      "follows as --file PATH or --file=PATH.\n";
+      _("\n"
+        "An option may be shortened to a beginning that no other option shares; a value\n"
+        "follows as --file PATH or --file=PATH.\n");
   return usage;
 }
 
@@ -255,15 +273,15 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     scale = scale || name == "scale";
   }
   if (optind < static_cast<int>(words.size())) {
-    error = std::string("unexpected argument '") + argv[optind] + "' (try --help)";
+    error = Filled(_("unexpected argument '{1}' (try --help)"), {argv[optind]});
     return std::nullopt;
   }
   if (plain && window) {
-    error = "--plain and --window cannot be used together";
+    error = _("--plain and --window cannot be used together");
     return std::nullopt;
   }
   if (scale && !window) {
-    error = "--scale works only with --window";
+    error = _("--scale works only with --window");
     return std::nullopt;
   }
   error = ConflictOf(options);

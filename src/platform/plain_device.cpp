@@ -32,13 +32,34 @@ void AppendStandIn(std::string& out, char c, StreamEncoding encoding) {
   AppendUtf8(out, b == 0x7F ? 0x2421 : 0x2400 + b);
 }
 
-// Bytes as they are, but every control byte as its stand-in.
+// Whether `bytes` holds a C1 control at `at` in UTF-8 (U+0080 to U+009F: C2 80 to C2 9F), which
+// some terminals act on as on an escape sequence (C2 9B is CSI).
+bool IsC1ControlAt(std::string_view bytes, size_t at) {
+  if (at + 1 >= bytes.size() || static_cast<unsigned char>(bytes[at]) != 0xC2) return false;
+  const auto next = static_cast<unsigned char>(bytes[at + 1]);
+  return next >= 0x80 && next <= 0x9F;
+}
+
+// A C1 control's stand-in: its code in hex between angle brackets ("<9B>" for CSI), as Unicode
+// has no pictures of them.
+void AppendC1StandIn(std::string& out, char second_byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const auto code = static_cast<unsigned char>(second_byte);
+  out += '<';
+  out += kDigits[code >> 4];
+  out += kDigits[code & 15];
+  out += '>';
+}
+
+// Bytes as they are, but every control byte as its stand-in, and in UTF-8 every C1 control.
 void AppendWithStandIns(std::string& out, std::string_view bytes, StreamEncoding encoding) {
-  for (const char c : bytes) {
-    if (IsControlByte(c)) {
-      AppendStandIn(out, c, encoding);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (IsControlByte(bytes[i])) {
+      AppendStandIn(out, bytes[i], encoding);
+    } else if (encoding == StreamEncoding::Utf8 && IsC1ControlAt(bytes, i)) {
+      AppendC1StandIn(out, bytes[++i]);
     } else {
-      out += c;
+      out += bytes[i];
     }
   }
 }
@@ -116,6 +137,12 @@ class PlainDevice : public Device {
   void Bell() override {}
   void Pace(Screen&, std::chrono::milliseconds) override {}
   bool DeliversLines() const override { return true; }
+  // A word about the run (a file's path in it) reaches stderr with the stand-ins of the stream.
+  void Notice(const std::string& message) override {
+    std::string shown;
+    AppendWithStandIns(shown, message, StreamEncoding::Utf8);
+    SayOnStderr(shown);
+  }
 
  private:
   // The screen cannot hold such a line; the transcript still shows it as it was read, its

@@ -12,6 +12,7 @@ struct KnowledgeFile {
   int append_fd = -1;                // O_APPEND: every append lands at the true end
   long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
   std::string known_end;  // the last bytes before known_length, as this run last read them
+  bool told_past_capacity = false;  // the user has been told that the text does not fit
   int lock_depth = 0;     // how many holders of the file's lock are nested; 0: not held
 
   KnowledgeFile() = default;

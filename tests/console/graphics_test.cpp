@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "console/device.h"
+#include "support/scripted_device.h"
 
 namespace {
 
@@ -129,22 +129,9 @@ TEST(Blocks, APasteOverAnEdgeSetsOnlyThePixelsOnThePlane) {
   }
 }
 
-// A device that shows only text, as the plain stream does.
-class TextOnlyDevice : public Device {
- public:
-  void Show(Screen&) override {}
-  Key NextKey(Screen&) override { return {Key::Kind::EndOfInput, {}}; }
-  bool WaitForKey(Screen&, Deadline) override { return false; }
-  bool WaitForEnd(Screen&, Deadline) override { return false; }
-  void DiscardPendingKeys() override {}
-  void Bell() override {}
-  void Pace(Screen&, std::chrono::milliseconds) override {}
-  bool DeliversLines() const override { return true; }
-  bool ShowsPicture() const override { return false; }
-};
-
 TEST(Drawing, IsSparedWhenNoDeviceOrScreenshotWillShowIt) {
-  TextOnlyDevice device;
+  ScriptedDevice device;
+  device.shows_picture = false;
   Console console;
   console.device = &device;
   FillBox(console, 0, 0, 9, 9, 5);

@@ -1,9 +1,12 @@
 #include "picture/renderer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,8 +228,42 @@ TEST(Renderer, CompositionIsDrawnAtTheCellWithALineUnder) {
 
 TEST(PngWriter, UnwritablePathFailsWithAMessage) {
   std::string error;
-  EXPECT_FALSE(WritePng(RgbImage{}, "/nonexistent/dir/x.png", error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(WriteScreenshot(Screen{}, "/nonexistent/dir/x.png", -1, error));
+  EXPECT_NE(error.find("/nonexistent/dir/x.png"), std::string::npos) << error;
+}
+
+// The picture is never written over the file it is told to keep, by any name, and never
+// through a last link that leads to no file; a link to another file is written through.
+TEST(PngWriter, TheKeptFileAndDanglingLinksAreNotWritten) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const std::string kept = dir.File("K.DTA");
+  const std::string other = dir.File("other.png");
+  WriteBytes(kept, "knowledge");
+  WriteBytes(other, "old");
+  fs::create_symlink(kept, dir.File("to_kept.png"));
+  fs::create_hard_link(kept, dir.File("hard.png"));
+  fs::create_symlink(dir.File("missing.dta"), dir.File("dangling.png"));
+  fs::create_symlink(other, dir.File("to_other.png"));
+  const int kept_fd = open(kept.c_str(), O_RDWR);
+  ASSERT_GE(kept_fd, 0);
+  struct Case {
+    const char* name;
+    bool written;
+  };
+  const Case cases[] = {{"K.DTA", false},        {"to_kept.png", false}, {"hard.png", false},
+                        {"dangling.png", false}, {"to_other.png", true}, {"new.png", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(WriteScreenshot(Screen{}, dir.File(c.name), kept_fd, error), c.written) << error;
+    EXPECT_EQ(error.empty(), c.written) << error;
+  }
+  close(kept_fd);
+  EXPECT_EQ(ReadBytes(kept), "knowledge");
+  EXPECT_FALSE(fs::exists(dir.File("missing.dta")));
+  EXPECT_TRUE(ReadBytes(other).starts_with("\x89PNG"));
+  EXPECT_TRUE(ReadBytes(dir.File("new.png")).starts_with("\x89PNG"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // otherwise, from the catalogue that the build makes of po/ja.po; and every message the code
 // marks has its translation there.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,25 +35,35 @@ TEST(MessagesTest, SpeakTheLanguageOfTheLocale) {
   const std::string folder = dir.File("folder");
   struct Case {
     const char* what;
+    int status;
     std::vector<std::string> env;
     std::vector<std::string> args;
     std::string english;
     std::string japanese;
   };
   const Case cases[] = {
+      {"an unknown option",
+       2,
+       {},
+       {"--bogus"},
+       "ponirun: unknown option --bogus (try --help)\n",
+       "ponirun: 知らないオプションです（--help を見てください）: --bogus\n"},
       {"a folder for a knowledge file",
+       1,
        {},
        {"--plain", "--file", folder},
        "ponirun: " + folder + " is a directory, not a regular file: not a knowledge file\n",
        "ponirun: ディレクトリで、ふつうのファイルではないので、知識ファイルではありません: " +
            folder + "\n"},
       {"a window without a display",
+       1,
        {},
        {"--window", "--file", dir.File("x.dta")},
        "ponirun: no display for the window: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
        "ponirun: ウィンドウを出すディスプレイがありません: DISPLAY も WAYLAND_DISPLAY も設定されて"
        "いません\n"},
       {"a window without SDL2",
+       1,
        {"LD_LIBRARY_PATH=" + dir.File("lib")},
        {"--window", "--file", dir.File("x.dta")},
        "ponirun: the window needs SDL2: install the package libsdl2-2.0-0\n",
@@ -64,9 +75,45 @@ TEST(MessagesTest, SpeakTheLanguageOfTheLocale) {
     for (const auto& [lang, expected] :
          {std::pair<std::string, std::string>{"C.UTF-8", c.english}, {"ja_JP.UTF-8", c.japanese}}) {
       const auto ended = RunIn(lang, c.env, c.args, dir);
-      EXPECT_EQ(ended.status, 1) << lang;
+      EXPECT_EQ(ended.status, c.status) << lang;
       EXPECT_EQ(ended.err, expected) << lang;
       EXPECT_EQ(ended.out, "") << lang;
+    }
+  }
+}
+
+// The cells a line of UTF-8 takes in a terminal: two for every character beyond ASCII (all of
+// the catalogue's are wide), one for the others.
+size_t Cells(const std::string& line) {
+  size_t cells = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte < 0x80) {
+      ++cells;
+    } else if (byte >= 0xC0) {
+      cells += 2;
+    }
+  }
+  return cells;
+}
+
+TEST(MessagesTest, HelpIsInTheLanguageOfTheLocaleWithinEightyColumns) {
+  TempDir dir;
+  for (const auto& [lang, first] :
+       {std::pair<std::string, std::string>{"C.UTF-8", "Usage: ponirun [OPTION]..."},
+        {"ja_JP.UTF-8", "使い方: ponirun [オプション]..."}}) {
+    SCOPED_TRACE(lang);
+    const auto ended = RunIn(lang, {}, {"--help"}, dir);
+    EXPECT_EQ(ended.status, 0);
+    ASSERT_TRUE(ended.out.starts_with(first + "\n")) << ended.out;
+    std::istringstream lines(ended.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Cells(line), 80u) << line;
+    }
+    // Every option is listed under its own name, in both languages.
+    for (const char* option : {"--plain", "--window", "--scale N", "--file PATH", "--seed N",
+                               "--encoding ENC", "--screenshot FILE", "-h, --help", "--version"}) {
+      EXPECT_NE(ended.out.find(std::string(option) + " "), std::string::npos) << option;
     }
   }
 }

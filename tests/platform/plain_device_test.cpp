@@ -177,6 +177,11 @@ TEST(PlainDevice, ARefusedLineShowsItsControlBytesAsStandIns) {
       {"\x1B]0;x\x07ね\n", StreamEncoding::Utf8, "\u241B]0;x\u2407ね\n"},
       {"\x1B[2J\x82\xcb\r\n", StreamEncoding::Cp932, "^[[2J\x82\xcb\n"},
       {"\xFF\x01\n", StreamEncoding::Utf8, "\xFF\u2401\n"},  // other bytes as they came
+      // C1 controls (U+0080 to U+009F): CSI, NEL and the last one, beside text and C0 controls.
+      {"\xC2\x9B"
+       "2J\xC2\x85ね\xC2\x9F\x1B\n",
+       StreamEncoding::Utf8, "<9B>2J<85>ね<9F>\u241B\n"},
+      {"\xC2\x80\xC2\xA0\x01\n", StreamEncoding::Utf8, "<80>\u00A0\u2401\n"},
   };
   for (const Case& c : cases) {
     PlainRun run(c.line, c.encoding);
@@ -185,6 +190,16 @@ TEST(PlainDevice, ARefusedLineShowsItsControlBytesAsStandIns) {
     Show(run.console);
     EXPECT_EQ(run.out.str(), c.shown);
   }
+}
+
+// A notice on stderr, as the lock's names the file, shows the file's controls as stand-ins.
+TEST(PlainDevice, ANoticeShowsControlsAsStandIns) {
+  PlainRun run("");
+  testing::internal::CaptureStderr();
+  run.device->Notice(
+      "/tmp/a\x1B[2J\xC2\x9B"
+      "1mb is in use");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ponirun: /tmp/a\u241B[2J<9B>1mb is in use\n");
 }
 
 TEST(PlainDevice, TranscriptOfARegistration) {

@@ -139,6 +139,28 @@ TEST(FileUnderTheRunTest, AFileReplacedOrRewrittenIsNotWrittenTo) {
   }
 }
 
+// A link to the knowledge file put where the screenshot is to go, while the run talks: the
+// picture is not written over the file.
+TEST(FileUnderTheRunTest, AScreenshotIsNotWrittenOverTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  const std::string shot = dir.File("shot.png");
+  WriteBytes(path, ReturningHeader() + SomeSentences());
+  std::vector<std::string> args = PlainRun(path);
+  args.insert(args.end(), {"--screenshot", shot});
+  Program run(args, dir.File("stderr"));
+  run.Write("おぼえて　ねこ　は　どうぶつ\n");
+  ASSERT_TRUE(ReadUntil(run, kLearned)) << run.out;
+  const std::string learned = ReadBytes(path);
+  std::filesystem::create_symlink(path, shot);
+  run.Write("ばいばい\n");
+  run.CloseInput();
+  const Ended ended = run.Finish();
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err, "ponirun: cannot write " + shot + ": it is the knowledge file\n");
+  EXPECT_TRUE(ReadBytes(path) == learned) << "the picture was written over the file";
+}
+
 // Another program holds the file's lock, at the start or before an append. The run says on
 // stderr, once, that it waits; it goes on once the lock is free, and the whole run is what it
 // would have been without the wait. SIGTERM still ends the waiting run.

@@ -157,7 +157,16 @@ TEST(HostileStartTest, AScreenshotNamingTheKnowledgeFileIsRefused) {
       {"another path", path, dir.File("sub/../PONIRUN.DTA"), true},
       {"a link as the file", dir.File("link.png"), path, true},
       {"a missing file by two paths", dir.File("new.dta"), dir.File("sub/../new.dta"), false},
+      {"a link to the missing file", dir.File("new.dta"), dir.File("dangling.png"), false},
+      {"a relative link to the missing file", dir.File("new.dta"), dir.File("sub/up.png"), false},
+      {"a link to a link to it", dir.File("new.dta"), dir.File("twice.png"), false},
+      {"the missing file through a link", dir.File("linked.dta"), dir.File("new.dta"), false},
   };
+  // Links that lead to new.dta before it is there.
+  fs::create_symlink(dir.File("new.dta"), dir.File("dangling.png"));
+  fs::create_symlink("../new.dta", dir.File("sub/up.png"));
+  fs::create_symlink("sub/up.png", dir.File("twice.png"));
+  fs::create_symlink("new.dta", dir.File("linked.dta"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(path);
@@ -176,6 +185,7 @@ TEST(HostileStartTest, AScreenshotNamingTheKnowledgeFileIsRefused) {
       EXPECT_TRUE(ReadBytes(path) == file);
     } else {
       EXPECT_FALSE(fs::exists(c.file));
+      EXPECT_FALSE(fs::exists(dir.File("new.dta")));
     }
   }
   // Another file is written as asked.

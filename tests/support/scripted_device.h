@@ -81,6 +81,7 @@ class ScriptedDevice : public Device {
   bool ScriptDone() const { return script_.empty(); }
 
   // --- what the device saw ---
+  bool shows_picture = true;  // false: a device of text only, as the plain stream is
   int bells = 0;
   int shows = 0;
   int discards = 0;
@@ -131,6 +132,7 @@ class ScriptedDevice : public Device {
   void Pace(Screen&, std::chrono::milliseconds pause) override { paced += pause; }
   bool DeliversLines() const override { return delivery_ == Delivery::Lines; }
   bool KeyWaiting() override { return !follows_.empty() && follows_.front(); }
+  bool ShowsPicture() const override { return shows_picture; }
 
  private:
   Delivery delivery_;

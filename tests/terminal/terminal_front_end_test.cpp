@@ -90,8 +90,8 @@ class TerminalFrontEndTest : public ::testing::Test {
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
-        << " LANG=C.UTF-8 LC_ALL=C.UTF-8 exec '" << PONIRUN_BINARY << "' --file " << file_
+        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal << " LANG=" << locale_
+        << " LC_ALL=" << locale_ << " exec '" << PONIRUN_BINARY << "' --file " << file_
         << " --seed 1)" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
@@ -156,6 +156,7 @@ class TerminalFrontEndTest : public ::testing::Test {
   std::string file_ = "knowledge.dta";
   bool no_room_ = false;  // the program may write no byte to a file (ulimit -f 0)
   bool stderr_to_terminal_ = false;
+  std::string locale_ = "C.UTF-8";
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -448,6 +449,23 @@ TEST_F(TerminalFrontEndTest, ASmallTerminalAsksForRoomAndComesBackWhenResized) {
     return rows.size() == 25 && Shown(rows[10], 7) == "＞abc";
   })) << Screen();
   EXPECT_TRUE(StartsWith(session_->Rows()[7].From(7), "まいどー！")) << Screen();
+}
+
+// Under a Japanese locale the request is Japanese, centred and cut by the cells its characters
+// take: in 30 columns the 29 cells of whole characters that fit, never half a character.
+TEST_F(TerminalFrontEndTest, TheRequestForRoomIsCutBetweenCharacters) {
+  locale_ = "ja_JP.UTF-8";
+  Start(30, 20);
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    return rows.size() == 20 && rows[10].Text().find("端末を") != std::string::npos;
+  })) << Screen();
+  EXPECT_EQ(session_->Rows()[10].Text(), "端末を 80x25 以上に広げてくだ") << Screen();
+  // In 60 columns its 49 cells stand in the middle, behind 5 blank cells.
+  session_->Resize(60, 20);
+  ASSERT_TRUE(session_->WaitFor([](const Rows& rows) {
+    return rows.size() == 20 &&
+           rows[10].Text() == "     端末を 80x25 以上に広げてください（いまは 60x20）";
+  })) << Screen();
 }
 
 struct Ending {

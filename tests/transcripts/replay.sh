@@ -18,13 +18,23 @@ if [ -f "$case_dir/args" ]; then
     [ -n "$arg" ] && set -- "$@" "$arg"
   done < "$case_dir/args"
 fi
-(cd "$work" && "$program" "$@" < "$case_dir/input.txt" > "$work/stdout" 2> "$work/stderr")
-status=$?
+expected="$case_dir/expected.txt"
+if [ -f "$case_dir/one_pipe" ]; then
+  # stderr where stdout goes; the expectation names the file as @FILE@
+  (cd "$work" && "$program" "$@" < "$case_dir/input.txt" > "$work/stdout" 2>&1)
+  status=$?
+  file="$work/PONIRUN.DTA"
+  sed "s|@FILE@|${file//|/\\|}|g" "$case_dir/expected.txt" > "$work/expected.txt"
+  expected="$work/expected.txt"
+else
+  (cd "$work" && "$program" "$@" < "$case_dir/input.txt" > "$work/stdout" 2> "$work/stderr")
+  status=$?
+fi
 want_status=$(cat "$case_dir/status" 2>/dev/null || echo 0)
 failed=0
 
 echo "== stdout (expected.txt vs actual)"
-diff -u "$case_dir/expected.txt" "$work/stdout" && echo "same" || failed=1
+diff -u "$expected" "$work/stdout" && echo "same" || failed=1
 echo "== exit status: $status (expected $want_status)"
 [ "$status" -eq "$want_status" ] || failed=1
 if [ -f "$case_dir/expected.dta" ]; then

@@ -10,6 +10,8 @@
 //   args               further options, one per line (for example --encoding and cp932)
 //   status             the exit status (0 when absent)
 //   stderr_contains    lines that must each occur in stderr; @FILE@ stands for the file's path
+//   one_pipe           (empty) stderr goes where stdout goes, as on one terminal: expected.txt
+//                      then holds both, in the order written, @FILE@ for the file's path
 // Replay one case by hand with tests/transcripts/replay.sh NAME. PONIRUN_PROGRAM in the
 // environment names another build of the program to run (the browser build's, under node).
 #include <fcntl.h>
@@ -134,7 +136,7 @@ struct ProgramRun {
 
 // Runs the program in dir with input on stdin, stdout and stderr into files, within a time limit.
 ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& input,
-                      const fs::path& dir) {
+                      const fs::path& dir, bool one_pipe) {
   const fs::path out_path = dir / "stdout";
   const fs::path err_path = dir / "stderr";
   posix_spawn_file_actions_t actions;
@@ -142,8 +144,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& inpu
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (one_pipe) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -178,6 +184,14 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& inpu
   run.out = ReadFileBytes(out_path).value_or("");
   run.err = ReadFileBytes(err_path).value_or("");
   return run;
+}
+
+// `text` with every @FILE@ replaced by `path`.
+std::string WithFilePath(std::string text, const std::string& path) {
+  for (size_t at = 0; (at = text.find("@FILE@", at)) != std::string::npos; at += path.size()) {
+    text.replace(at, 6, path);
+  }
+  return text;
 }
 
 std::string ProgramUnderTest() {
@@ -229,13 +243,15 @@ TEST_P(Transcript, Run) {
       if (!Trimmed(line).empty()) args.push_back(Trimmed(line));
     }
   }
-  const ProgramRun run = RunProgram(args, dir / "input.txt", work_);
+  const bool one_pipe = fs::exists(dir / "one_pipe");
+  const ProgramRun run = RunProgram(args, dir / "input.txt", work_, one_pipe);
   const std::string stderr_note = run.err.empty() ? "" : "stderr:\n" + run.err;
 
   const int want_status = std::stoi(Trimmed(ReadFileBytes(dir / "status").value_or("0")));
   EXPECT_EQ(run.status, want_status) << "the program ended: " << run.how << "\n" << stderr_note;
 
-  const std::string want_out = *ReadFileBytes(dir / "expected.txt");
+  std::string want_out = *ReadFileBytes(dir / "expected.txt");
+  if (one_pipe) want_out = WithFilePath(want_out, file.string());
   EXPECT_TRUE(run.out == want_out) << TranscriptDifference(want_out, run.out) << stderr_note;
 
   const std::optional<std::string> result = ReadFileBytes(file);
@@ -257,9 +273,7 @@ TEST_P(Transcript, Run) {
   if (auto wanted = ReadFileBytes(dir / "stderr_contains")) {
     for (std::string line : SplitLines(*wanted)) {
       if (line.empty()) continue;
-      for (size_t at; (at = line.find("@FILE@")) != std::string::npos;) {
-        line.replace(at, 6, file.string());
-      }
+      line = WithFilePath(line, file.string());
       EXPECT_NE(run.err.find(line), std::string::npos)
           << "stderr lacks \"" << line << "\"\nstderr:\n"
           << run.err;

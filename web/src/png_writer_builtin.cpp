@@ -1,11 +1,8 @@
-// WritePng without libpng, for the browser's build: the rows go into one deflate block of the
+// EncodePng without libpng, for the browser's build: the rows go into one deflate block of the
 // format's fixed codes, which needs no code tables of its own.
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -163,7 +160,7 @@ std::string DeflatedZlib(const std::string& raw) {
 
 }  // namespace
 
-bool WritePng(const RgbImage& image, const std::string& path, std::string& error) {
+std::optional<std::string> EncodePng(const RgbImage& image, std::string&) {
   std::string header;
   PutBigEndian(header, RgbImage::kWidth);
   PutBigEndian(header, RgbImage::kHeight);
@@ -178,12 +175,5 @@ bool WritePng(const RgbImage& image, const std::string& path, std::string& error
   PutChunk(png, "IHDR", header);
   PutChunk(png, "IDAT", DeflatedZlib(rows));
   PutChunk(png, "IEND", "");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  return png;
 }
