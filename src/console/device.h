@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 #include "text/sjis_string.h"
@@ -12,6 +13,15 @@
 using Deadline = std::chrono::steady_clock::time_point;
 
 inline void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
+
+// What the input method is composing at the caret: shown inside the line, not yet typed.
+struct Composition {
+  SjisString text;        // CP932; a character without a CP932 form shows as 〓
+  size_t caret = 0;       // characters of `text` in front of the input method's caret
+  size_t clause = 0;      // the first character of the clause being converted
+  size_t clause_end = 0;  // the character after it; no clause when equal to `clause`
+  friend bool operator==(const Composition&, const Composition&) = default;
+};
 
 // What a device delivers: single keys from a keyboard, or whole lines from a stream.
 struct Key {
@@ -30,9 +40,13 @@ struct Key {
     Line,         // a whole line from a stream device, CP932 bytes in `text`, at most 255
     RefusedLine,  // a stream line with invalid UTF-8 or a character without a CP932 form
     Other,        // any other key (it ends a pause)
+    Composing,    // the input method's text being composed changed: `composition`
   };
-  Kind kind = Kind::Other;
+  Key(Kind kind = Kind::Other, SjisString text = {}, Composition composition = {})
+      : kind(kind), text(std::move(text)), composition(std::move(composition)) {}
+  Kind kind;
   SjisString text;
+  Composition composition;
 };
 
 class Device {

@@ -22,9 +22,20 @@ struct EchoCell {
   friend auto operator<=>(const EchoCell&, const EchoCell&) = default;
 };
 
+// How a character of the echo looks: typed, or composed by the input method (its clause
+// being converted in reverse video).
+enum class Look { Typed, Composed, Clause };
+
+// One character of the echo and its look.
+struct EchoCharacter {
+  std::string bytes;
+  Look look = Look::Typed;
+};
+
 struct EchoFill {
   EchoCell cell;
   unsigned char byte = ' ';
+  Look look = Look::Typed;
 };
 
 // Where a walk through the echo stands: the cell of the next character, or past the end of
@@ -38,8 +49,8 @@ struct EchoWalk {
 
 // Walks over one character as printing would: adds the cells it fills, in order, and gives
 // the caret's cell in front of it.
-EchoCell LayOutCharacter(const std::string& character, EchoWalk& walk,
-                         std::vector<EchoFill>& fills) {
+EchoCell LayOutCharacter(const EchoCharacter& shown, EchoWalk& walk, std::vector<EchoFill>& fills) {
+  const std::string& character = shown.bytes;
   switch (EffectOf(character)) {
     case CharacterEffect::LineEnd: {
       const EchoCell caret = walk.Next();
@@ -56,7 +67,8 @@ EchoCell LayOutCharacter(const std::string& character, EchoWalk& walk,
   const EchoCell caret{walk.line, walk.column};
   for (int i = 0; i < width; ++i) {
     fills.push_back({{walk.line, walk.column + i},
-                     static_cast<unsigned char>(character[static_cast<size_t>(i)])});
+                     static_cast<unsigned char>(character[static_cast<size_t>(i)]),
+                     shown.look});
   }
   MovePast(walk.column, walk.past_end, width);
   return caret;
@@ -66,7 +78,9 @@ EchoCell LayOutCharacter(const std::string& character, EchoWalk& walk,
 // echo again from its first changed character, so that insertions and deletions in the middle
 // rewrap what follows, and only the cells whose bytes changed are put into the model: the
 // characters in front of the edit lie where they lay, and the echo's cells, in the order of
-// its characters, run forward through the rows.
+// its characters, run forward through the rows. The text the input method composes stands at
+// the caret and pushes the rest of the line on, as typed text would; only what it commits
+// counts towards the limit.
 class LineEditor {
  public:
   explicit LineEditor(Console& console)
@@ -117,6 +131,11 @@ class LineEditor {
           bytes_ = 0;
           changed_from_ = 0;
           break;
+        case Key::Kind::Composing:
+          changed = key.composition != composition_;
+          if (changed) changed_from_ = std::min(changed_from_, caret_);
+          composition_ = key.composition;
+          break;
         case Key::Kind::Enter:
           return Finish();
         case Key::Kind::EndOfInput:
@@ -162,11 +181,33 @@ class LineEditor {
     characters_.erase(characters_.begin() + static_cast<std::ptrdiff_t>(index));
   }
 
-  void Put(const EchoCell& cell, unsigned char byte) {
-    const int row = start_row_ + cell.line;
+  void Put(const EchoFill& fill) {
+    const int row = start_row_ + fill.cell.line;
     if (row < screen_.window_top || row > screen_.window_bottom) return;
-    screen_.At(row, cell.column) = Cell{byte, static_cast<unsigned char>(screen_.colour)};
+    const int colour = fill.look == Look::Clause ? screen_.colour | 8 : screen_.colour;
+    Cell& cell = screen_.At(row, fill.cell.column);
+    cell = Cell{fill.byte, static_cast<unsigned char>(colour)};
+    cell.composing = fill.look != Look::Typed;
   }
+
+  // The line as it shows: the typed characters with the composition at the caret. In front of
+  // the caret its characters are the line's, so an index there is the same in both.
+  std::vector<EchoCharacter> Shown() const {
+    std::vector<EchoCharacter> shown;
+    for (size_t i = 0; i < caret_; ++i) shown.push_back({characters_[i], Look::Typed});
+    size_t index = 0;
+    for (const std::string_view character : SplitCharacters(composition_.text.View())) {
+      const bool in_clause = index >= composition_.clause && index < composition_.clause_end;
+      shown.push_back({std::string(character), in_clause ? Look::Clause : Look::Composed});
+      ++index;
+    }
+    for (size_t i = caret_; i < characters_.size(); ++i) {
+      shown.push_back({characters_[i], Look::Typed});
+    }
+    return shown;
+  }
+
+  bool Composing() const { return ByteLength(composition_.text) > 0; }
 
   // Lays out the characters from `from` on; gives the cells the old layout filled from there.
   std::vector<EchoFill> LayOutFrom(size_t from) {
@@ -177,9 +218,10 @@ class LineEditor {
     carets_.resize(from);
     walks_.resize(from + 1);
     EchoWalk walk = walks_.back();
-    for (size_t k = from; k < characters_.size(); ++k) {
+    const std::vector<EchoCharacter> shown = Shown();
+    for (size_t k = from; k < shown.size(); ++k) {
       first_fills_.push_back(fills_.size());
-      carets_.push_back(LayOutCharacter(characters_[k], walk, fills_));
+      carets_.push_back(LayOutCharacter(shown[k], walk, fills_));
       walks_.push_back(walk);
     }
     first_fills_.push_back(fills_.size());
@@ -203,21 +245,30 @@ class LineEditor {
       auto gone = old.begin();
       for (auto now = fills_.begin() + static_cast<std::ptrdiff_t>(first_fills_[from]);
            now != fills_.end(); ++now) {
-        for (; gone != old.end() && gone->cell < now->cell; ++gone) Put(gone->cell, ' ');
-        const bool kept = gone != old.end() && gone->cell == now->cell && gone->byte == now->byte;
+        for (; gone != old.end() && gone->cell < now->cell; ++gone) Put({gone->cell});
+        const bool kept = gone != old.end() && gone->cell == now->cell && gone->byte == now->byte &&
+                          gone->look == now->look;
         if (gone != old.end() && gone->cell == now->cell) ++gone;
-        if (!kept) Put(now->cell, now->byte);
+        if (!kept) Put(*now);
       }
-      for (; gone != old.end(); ++gone) Put(gone->cell, ' ');
+      for (; gone != old.end(); ++gone) Put({gone->cell});
     }
-    const EchoCell caret = carets_[caret_];
+    const size_t composed = SplitCharacters(composition_.text.View()).size();
+    const EchoCell caret = carets_[caret_ + std::min(composition_.caret, composed)];
     screen_.caret_row = std::max(start_row_ + caret.line, screen_.window_top);
     screen_.caret_column = caret.column;
     screen_.caret_visible = true;
+    screen_.caret_in_composition = Composing();
   }
 
-  // The cursor goes behind the echo, as if the line had been printed, then one line end.
+  // The cursor goes behind the echo, as if the line had been printed, then one line end. What
+  // the input method still composed is not part of the line.
   SjisString Finish() {
+    if (Composing()) {
+      composition_ = {};
+      changed_from_ = std::min(changed_from_, caret_);
+      Redraw();
+    }
     std::string line;
     for (const std::string& character : characters_) {
       line += character;
@@ -231,6 +282,7 @@ class LineEditor {
     screen_.past_end = end.past_end;
     if (in_flow_) PinFlowToCursor(screen_);
     screen_.caret_visible = false;
+    screen_.caret_in_composition = false;
     MakeLineEnd(console_);
     Show(console_);
     return SjisString(line);
@@ -246,6 +298,7 @@ class LineEditor {
   size_t caret_ = 0;                     // characters in front of the caret
   size_t bytes_ = 0;
   size_t changed_from_ = 0;  // the first character the echo does not show as it is
+  Composition composition_;  // what the input method composes at the caret
   // The echo as laid out: the walk in front of each character and behind the last, the
   // caret's cell in front of each and behind the last, and the cells filled, where the
   // cells of each character begin and where they end.

@@ -11,6 +11,7 @@ struct Cell {
   unsigned char byte = ' ';
   unsigned char colour = 7;
   bool lone_lead = false;  // a lead byte that ended its text: it pairs with no cell after it
+  bool composing = false;  // the input method's text being composed: drawn with a line under it
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -49,6 +50,7 @@ struct Screen {
   bool caret_visible = false;
   int caret_row = 1;
   int caret_column = 1;
+  bool caret_in_composition = false;  // the caret stands inside the text being composed
 
   Cell& At(int r, int c) { return cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)]; }
   const Cell& At(int r, int c) const {

@@ -8,15 +8,22 @@ BlinkClock::Clock::time_point BlinkClock::NextPhaseChange(Clock::time_point t) c
   return start_ + ((t - start_) / kPhase + 1) * kPhase;
 }
 
-RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase,
-                     std::string_view composition) {
+RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase) {
   RgbImage image = RenderScreen(screen, font, phase);
   if (!screen.caret_visible) return image;
-  if (!composition.empty()) {
-    DrawComposition(image, font, screen.caret_row, screen.caret_column, composition);
+  const int left = 8 * (screen.caret_column - 1);
+  const int top = 16 * (screen.caret_row - 1);
+  if (screen.caret_in_composition) {
+    // Inverted, so that it shows in the clause's reverse video too.
+    for (int y = top; y < top + 16; ++y) {
+      for (int x = left; x < left + 2; ++x) {
+        const Rgb c = image.At(x, y);
+        image.Set(x, y,
+                  {static_cast<uint8_t>(255 - c.r), static_cast<uint8_t>(255 - c.g),
+                   static_cast<uint8_t>(255 - c.b)});
+      }
+    }
   } else if (phase == BlinkPhase::Shown) {
-    const int left = 8 * (screen.caret_column - 1);
-    const int top = 16 * (screen.caret_row - 1);
     for (int y = top + 14; y < top + 16; ++y) {
       for (int x = left; x < left + 8; ++x) image.Set(x, y, TextColour(7));
     }

@@ -1,9 +1,8 @@
 // picture/live_picture.h — what a device that shows the picture draws while the run goes on:
-// the blinking in its current phase, the caret, the text the input method composes.
+// the blinking in its current phase and the caret.
 #pragma once
 
 #include <chrono>
-#include <string_view>
 
 #include "console/screen.h"
 #include "picture/font.h"
@@ -23,7 +22,6 @@ class BlinkClock {
   Clock::time_point start_ = Clock::now();
 };
 
-// The screen in `phase`; where a line is being typed, the text being composed (UTF-8) at the
-// caret, else the caret itself in the shown phase.
-RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase,
-                     std::string_view composition);
+// The screen in `phase` with the caret where a line is being typed: a line under its cell in the
+// shown phase, or, inside the text the input method composes, a bar before its cell that stays.
+RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase);

@@ -1,7 +1,6 @@
 #include "picture/renderer.h"
 
 #include <array>
-#include <string>
 
 #include "text/sjis_string.h"
 
@@ -18,7 +17,6 @@ constexpr std::array<Rgb, 8> kTextColours = {{
     {255, 255, 255},  // white
 }};
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
 
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // A lead byte that ended its printed text is one character without a glyph: a blank cell.
@@ -36,9 +34,11 @@ void DrawGraphics(const Screen& screen, RgbImage& image) {
   }
 }
 
-// One cell's share (`part` of `cells`) of a glyph, in the cell's own colour code.
+// One cell's share (`part` of `cells`) of a glyph, in the cell's own colour code; a cell the
+// input method composes has a line under it.
 void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int cells, int part,
-                  int colour_code, BlinkPhase phase) {
+                  const Cell& cell, BlinkPhase phase) {
+  const int colour_code = cell.colour;
   if ((colour_code & 16) && phase == BlinkPhase::Hidden) return;
   const bool reverse = colour_code & 8;
   const Rgb ink = TextColour(colour_code);
@@ -46,7 +46,7 @@ void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int 
   const int top = 16 * (row - 1);
   for (int y = 0; y < 16; ++y) {
     for (int x = 0; x < 8; ++x) {
-      const bool inked = GlyphInk(glyph, cells, 8 * part + x, y);
+      const bool inked = GlyphInk(glyph, cells, 8 * part + x, y) || (cell.composing && y == 15);
       if (reverse) {
         image.Set(left + x, top + y, inked ? kBlack : ink);
       } else if (inked) {
@@ -79,26 +79,12 @@ void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, Rgb
       for (int part = 0; part < cells; ++part) {
         const Cell& cell = screen.At(row, column + part);
         // Blank and NUL cells show the graphics, unless reverse video covers them.
-        if (glyph == &kEmptyGlyph && !(cell.colour & 8)) continue;
-        DrawCellPart(image, row, column + part, glyph, cells, part, cell.colour, phase);
+        if (glyph == &kEmptyGlyph && !(cell.colour & 8) && !cell.composing) continue;
+        DrawCellPart(image, row, column + part, glyph, cells, part, cell, phase);
       }
       column += cells;
     }
   }
-}
-
-// The next code point of UTF-8 text at `at`, which moves past it; U+FFFD for a broken sequence.
-char32_t NextCodePoint(std::string_view text, size_t& at) {
-  const unsigned char first = static_cast<unsigned char>(text[at++]);
-  if (first < 0x80) return first;
-  if (first < 0xC0) return 0xFFFD;
-  int extra = first >= 0xF0 ? 3 : first >= 0xE0 ? 2 : 1;
-  char32_t code = first & (0x3F >> extra);
-  for (; extra > 0; --extra) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
-    code = code << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return code;
 }
 
 }  // namespace
@@ -115,27 +101,4 @@ RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase) 
   DrawGraphics(screen, image);
   DrawTextPlane(screen, font, phase, image);
   return image;
-}
-
-void DrawComposition(RgbImage& image, const Font& font, int row, int column,
-                     std::string_view utf8) {
-  for (size_t at = 0; at < utf8.size();) {
-    const char32_t code = NextCodePoint(utf8, at);
-    const Glyph* glyph = font.Find(code);
-    const int cells = glyph ? glyph->width / 8 : (code >= 0x1100 ? 2 : 1);
-    if (column + cells - 1 > Screen::kColumns) {
-      ++row;
-      column = 1;
-    }
-    if (row > Screen::kRows) return;
-    const int left = 8 * (column - 1);
-    const int top = 16 * (row - 1);
-    for (int y = 0; y < 16; ++y) {
-      for (int x = 0; x < 8 * cells; ++x) {
-        const bool inked = GlyphInk(glyph, cells, x, y) || y == 15;
-        image.Set(left + x, top + y, inked ? kWhite : kBlack);
-      }
-    }
-    column += cells;
-  }
 }

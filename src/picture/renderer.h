@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
@@ -42,7 +41,3 @@ Rgb TextColour(int colour_code);
 
 // The graphics plane through the palette, the text plane over it.
 RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase);
-
-// Draws UTF-8 text from the cell (row, column) on, ink on black with a line under it, wrapping
-// at column 80 and cut at row 25: how the input method's text being composed is shown.
-void DrawComposition(RgbImage& image, const Font& font, int row, int column, std::string_view utf8);

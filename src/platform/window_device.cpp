@@ -204,10 +204,13 @@ class WindowDevice : public Device {
 
   void DiscardPendingKeys() override {
     SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    SDL_FlushEvent(SDL_TEXTINPUT);
     keys_.clear();
-    // Keys typed before are gone; a closed window stays closed.
+    // Keys typed before are gone; a closed window stays closed, and what the input method
+    // composes stays.
     if (closed_) keys_.push_back(Key{Key::Kind::EndOfInput, {}});
+    if (Composing()) keys_.push_back(Key{Key::Kind::Composing, {}, composition_});
   }
 
   void Bell() override {
@@ -255,12 +258,14 @@ class WindowDevice : public Device {
         stale_ = true;
         break;
       case SDL_TEXTEDITING:
-        composition_ = event.edit.text;
-        stale_ = true;
+        TakeComposition(event.edit.text, event.edit.start, event.edit.length);
+        break;
+      case SDL_TEXTEDITING_EXT:
+        TakeComposition(event.editExt.text, event.editExt.start, event.editExt.length);
+        SDL_free(event.editExt.text);
         break;
       case SDL_TEXTINPUT:
-        composition_.clear();
-        stale_ = true;
+        if (Composing()) TakeComposition("", 0, 0);
         TakeText(event.text.text);
         break;
       case SDL_KEYDOWN:
@@ -276,6 +281,17 @@ class WindowDevice : public Device {
     closed_ = true;
   }
 
+  // The input method's text being composed, whole (SDL asked for whole texts, not pieces),
+  // for the line editor to show at the caret.
+  void TakeComposition(const char* utf8, int start, int length) {
+    Composition composition = ComposingText(utf8 ? utf8 : "", start, length);
+    if (composition == composition_) return;
+    composition_ = std::move(composition);
+    keys_.push_back(Key{Key::Kind::Composing, {}, composition_});
+  }
+
+  bool Composing() const { return ByteLength(composition_.text) > 0; }
+
   // Committed text; a character without a CP932 form rings and is dropped.
   void TakeText(std::string_view utf8) {
     int dropped = 0;
@@ -290,7 +306,7 @@ class WindowDevice : public Device {
       return;
     }
     // While the input method composes, the editing keys are its own.
-    if (!composition_.empty()) return;
+    if (Composing()) return;
     if (const auto kind = EditingKey(key)) {
       keys_.push_back(Key{*kind, {}});
     } else if (!IsSilentKey(key)) {
@@ -317,7 +333,7 @@ class WindowDevice : public Device {
   }
 
   void Redraw(const Screen& screen) {
-    RgbImage image = LivePicture(screen, SystemFont(), blink_.PhaseAt(Clock::now()), composition_);
+    RgbImage image = LivePicture(screen, SystemFont(), blink_.PhaseAt(Clock::now()));
     if (!stale_ && image.bytes == shown_.bytes) return;
     shown_ = std::move(image);
     stale_ = false;
@@ -340,7 +356,7 @@ class WindowDevice : public Device {
   std::optional<Beeper> beeper_;  // opened at the first bell
   BlinkClock blink_;
   std::deque<Key> keys_;               // keys taken from SDL, not yet delivered
-  std::string composition_;            // UTF-8 text the input method is composing, not yet typed
+  Composition composition_;            // what the input method composes, not yet typed
   bool closed_ = false;                // the window was closed: the end of input
   bool stale_ = true;                  // the window needs drawing even if the picture is unchanged
   RgbImage shown_;                     // the picture last presented
@@ -375,6 +391,8 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // A long composition whole in one event, with its caret and clause, not in pieces.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_Window* window =
       SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        Screen::kWidth * scale, Screen::kHeight * scale, SDL_WINDOW_RESIZABLE);

@@ -210,18 +210,31 @@ TEST(Renderer, ALeadByteThatEndsAPrintedTextShowsAsABlankCell) {
   EXPECT_FALSE(same_cells(pieces, one_text, 2, 4));
 }
 
-TEST(Renderer, CompositionIsDrawnAtTheCellWithALineUnder) {
+// Cells the input method composes have a line under them over the picture; its clause in
+// reverse video has the line in the reverse ink.
+TEST(Renderer, ComposedCellsHaveALineUnder) {
   if (!HaveFont()) GTEST_SKIP() << "unifont is not installed";
-  RgbImage image = RenderScreen(PictureScreen(), SystemFont(), BlinkPhase::Shown);
-  DrawComposition(image, SystemFont(), 10, 79, "Aあ");  // "あ" does not fit: next row
+  Screen s = PictureScreen();
+  Put(s, 10, 79, 'A', 7);
+  Put(s, 10, 80, ' ', 7);
+  Put(s, 11, 1, 0x82, 15);  // あ in reverse video
+  Put(s, 11, 2, 0xA0, 15);
+  for (const auto& [row, column] : {std::pair{10, 79}, {10, 80}, {11, 1}, {11, 2}}) {
+    s.At(row, column).composing = true;
+  }
+  const RgbImage image = RenderScreen(s, SystemFont(), BlinkPhase::Shown);
+  const auto rgb = [](Rgb c) { return static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b); };
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool ink = HexBit(kGlyphA, 8, x, y) || y == 15;
-      ASSERT_EQ(image.At(8 * 78 + x, 16 * 9 + y), (ink ? Rgb{255, 255, 255} : Rgb{0, 0, 0}));
-    }
+    const int top = 16 * 9;
     for (int x = 0; x < 16; ++x) {
-      const bool ink = HexBit(kGlyphHiraganaA, 16, x, y) || y == 15;
-      ASSERT_EQ(image.At(x, 16 * 10 + y), (ink ? Rgb{255, 255, 255} : Rgb{0, 0, 0}));
+      // A, then the blank: ink or the line in white, else the picture.
+      const bool ink = (x < 8 && HexBit(kGlyphA, 8, x, y)) || y == 15;
+      ASSERT_EQ(rgb(image.At(8 * 78 + x, top + y)),
+                ink ? 0xFFFFFFu : PaletteRgb(s, 8 * 78 + x, top + y))
+          << x << "," << y;
+      const bool reverse_ink = HexBit(kGlyphHiraganaA, 16, x, y) || y == 15;
+      ASSERT_EQ(image.At(x, top + 16 + y), (reverse_ink ? Rgb{0, 0, 0} : Rgb{255, 255, 255}))
+          << x << "," << y;
     }
   }
 }

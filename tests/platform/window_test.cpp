@@ -27,6 +27,7 @@
 #include "platform/virtual_display.h"
 #include "support/failure_evidence.h"
 #include "support/temp_dir.h"
+#include "text/literal.h"
 
 namespace {
 
@@ -460,42 +461,39 @@ TEST_F(WindowEvents, EditingKeysAndTextBecomeKeys) {
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(keys[i + 1].kind, kinds[i]) << i;
 }
 
-TEST_F(WindowEvents, ComposedTextShowsAtTheCaretUntilItIsTyped) {
-  screen_.caret_visible = true;
-  screen_.caret_row = 9;
-  screen_.caret_column = 20;
-  PushText(SDL_TEXTEDITING, "かな");
+// The input method's text being composed goes to the line editor whole, with its caret and
+// clause: a short one in SDL_TEXTEDITING, a long one in SDL_TEXTEDITING_EXT; meanwhile the
+// editing keys are the input method's.
+TEST_F(WindowEvents, ComposedTextComesWholeWithItsCaretAndClause) {
+  SDL_Event edit{};
+  edit.type = SDL_TEXTEDITING;
+  std::snprintf(edit.edit.text, sizeof edit.edit.text, "%s", "きょうは");
+  edit.edit.start = 1;
+  edit.edit.length = 2;
+  Push(edit);
   PushKey(SDLK_RETURN);  // while composing, Enter is the input method's
-  EXPECT_TRUE(KeysWaiting().empty());
-  RgbImage expected = RenderScreen(screen_, SystemFont(), BlinkPhase::Shown);
-  DrawComposition(expected, SystemFont(), 9, 20, "かな");
-  // The window shows the picture once the server has drawn what the device presented.
-  std::string problem;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const auto pixels = display_->Pixels(window_);
-        const auto picture = pixels ? ScreenIn(*pixels, {}, problem) : std::nullopt;
-        if (!picture) return false;
-        for (int y = 0; y < 400; ++y) {
-          for (int x = 0; x < 640; ++x) {
-            const Rgb c = expected.At(x, y);
-            if (picture->At(x, y) != static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b)) {
-              problem = "the window differs from the picture at " + std::to_string(x) + "," +
-                        std::to_string(y);
-              return false;
-            }
-          }
-        }
-        return true;
-      },
-      kPatience))
-      << problem;
-
-  PushText(SDL_TEXTEDITING, "");
-  PushText(SDL_TEXTINPUT, "仮名");
+  SDL_Event long_edit{};
+  long_edit.type = SDL_TEXTEDITING_EXT;
+  long_edit.editExt.text = SDL_strdup("ぽにるんすきにんじんですか");  // 39 bytes
+  long_edit.editExt.start = 13;
+  long_edit.editExt.length = -1;
+  Push(long_edit);
+  PushText(SDL_TEXTINPUT, "仮名");  // committed: the composition is gone
+  PushKey(SDLK_RETURN);
   const std::vector<Key> keys = KeysWaiting();
-  ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].text, SjisString("\x89\xBC\x96\xBC"));
+  ASSERT_EQ(keys.size(), 5u);
+  EXPECT_EQ(keys[0].kind, Key::Kind::Composing);
+  EXPECT_EQ(keys[0].composition.text, Sjis("きょうは"));
+  EXPECT_EQ(keys[0].composition.caret, 1u);
+  EXPECT_EQ(keys[0].composition.clause, 1u);
+  EXPECT_EQ(keys[0].composition.clause_end, 3u);
+  EXPECT_EQ(keys[1].composition.text, Sjis("ぽにるんすきにんじんですか"));
+  EXPECT_EQ(keys[1].composition.caret, 13u);
+  EXPECT_EQ(keys[1].composition.clause_end, 13u);
+  EXPECT_EQ(keys[2].kind, Key::Kind::Composing);
+  EXPECT_EQ(ByteLength(keys[2].composition.text), 0);
+  EXPECT_EQ(keys[3].text, SjisString("\x89\xBC\x96\xBC"));
+  EXPECT_EQ(keys[4].kind, Key::Kind::Enter);
 }
 
 // A wait outside the dialogue ends on Ctrl-C or when the window is closed (as SIGTERM closes

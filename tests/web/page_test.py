@@ -6,7 +6,9 @@ an upload, a second tab and a browser that keeps nothing.
 page_test.py SITE_DIR NATIVE_PROGRAM CASES_DIR [unittest options]
 """
 import base64
+import gzip
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -348,6 +350,47 @@ class PageTest(unittest.TestCase):
         self.wait_until(lambda: self.prompts() > 0, "the prompt after the reload")
         self.assertEqual(self.download(), kept)
 
+    def test_an_upload_clearly_of_another_kind_is_refused_and_says_why(self):
+        text = "ねこ　は　けもの\n".encode("utf-8") * 20
+        noise = random.Random(1).randbytes(100000)
+
+        def first_bare_line_feed(content):
+            return next(at + 1 for at in range(88, len(content))
+                        if content[at] == 10 and (at == 88 or content[at - 1] != 13))
+        text_file = "%d バイト目の改行が LF だけなので、PONIRUN.DTA ではなくほかのシステムの" \
+            "テキストファイルのようです"
+        cases = [
+            ("picture.png", b"\x89PNG\r\n\x1a\n" + bytes(200),
+             "PNG 画像のファイルで、PONIRUN.DTA ではありません"),
+            ("notes.txt", text, text_file % first_bare_line_feed(text)),
+            ("noise.bin", noise, text_file % first_bare_line_feed(noise)),
+            ("noise.bin.gz", gzip.compress(noise),
+             "gzip で圧縮したデータのファイルで、PONIRUN.DTA ではありません"),
+            ("bom.txt", b"\xef\xbb\xbf" + "ねこ\r\n".encode("utf-8") * 30,
+             "BOM 付きの UTF-8 テキストのファイルで、PONIRUN.DTA ではありません"),
+        ]
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        kept = self.download()
+        for name, content, why in cases:
+            with self.subTest(file=name):
+                path = os.path.join(self.work, name)
+                with open(path, "wb") as f:
+                    f.write(content)
+                self.upload(path)
+                self.wait_until(lambda: name in self.message("upload-refused"), "the refusal")
+                self.assertEqual(self.message("upload-refused"), "「%s」は読み込みませんでした。%s。"
+                                 "PONIRUN.DTA はそのままです。" % (name, why))
+                self.assertEqual(self.download(), kept)
+        # The run went on with the same file; a good upload takes the refusal away.
+        self.type_line("ばいばい")
+        self.wait_until(lambda: self.visible("talk-again"), "the farewell")
+        self.upload(read_case("truth_question_trace")["knowledge"])
+        self.wait_until(lambda: self.message("upload"), "the upload")
+        self.assertEqual(self.message("upload-refused"), "")
+
     def test_an_upload_that_replaced_the_knowledge_is_undone_with_one_click(self):
         case = read_case("truth_question_trace")
         self.open_page("1")
@@ -443,7 +486,8 @@ class PageTest(unittest.TestCase):
         self.open_page("1")
         self.wait_until(lambda: self.visible("other-tab"), "the other tab's notice")
         self.assertEqual(self.browser.find_element(By.ID, "other-tab-text").text,
-                         "ぽにるんは別のタブで話しています。このタブで話すと、別のタブの会話は止まります。")
+                         "ぽにるんは別のタブで話しています。"
+                         "このタブで話すと、別のタブの会話は止まります。")
         self.assertEqual(self.prompts(), 0)
         # Neither the field nor the buttons take anything that could be replayed later.
         for control in ["line", "download", "upload", "forget", "screenshot"]:

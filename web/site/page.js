@@ -9,8 +9,8 @@ const PageEvent = {
   clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11,
   screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24,
 };
-// Why the program refused an upload (web/src/main.cpp).
-const UploadRefusal = { tooShort: 1, notKnowledge: 2 };
+// What showed the program that an upload is not a knowledge file (FileJudgement::Kind).
+const UploadRefusal = { other: 0, tooShort: 1, otherFormat: 2, bareLineFeed: 3 };
 const kKnowledgeFolder = '/data';
 const kKnowledgePath = '/data/PONIRUN.DTA';
 const kUploadPath = '/tmp/upload.dta';
@@ -37,12 +37,23 @@ const Words = {
   badSeed: (seed) => `?seed= の「${seed}」は使えません（-32768 から 32767 までの整数です）。` +
       'いつものように始めます。',
   refused: (name, why) => `「${name}」は読み込みませんでした。${why}。PONIRUN.DTA はそのままです。`,
-  tooShort: (size) => `${size} バイトしかなく、PONIRUN.DTA の見出し（88 バイト）より短いファイルです`,
-  notKnowledge: 'PONIRUN.DTA ではない、別の形式のファイルです',
+  tooShort: (size) =>
+    `${size} バイトしかなく、PONIRUN.DTA の見出し（88 バイト）より短いファイルです`,
+  otherFormat: (format) =>
+    `${kFormatNames[format] || format}のファイルで、PONIRUN.DTA ではありません`,
+  bareLineFeed: (at) => `${at} バイト目の改行が LF だけなので、PONIRUN.DTA ではなく` +
+      'ほかのシステムのテキストファイルのようです',
+  notKnowledge: 'PONIRUN.DTA として開けないファイルです',
   loaded: (name) => `「${name}」を読み込みました。`,
   cut: (kept) => `文章が長すぎるので、初めの ${kept} バイトだけを使います。`,
   undo: '元に戻す',
   undone: (name) => `「${name}」を読み込む前の PONIRUN.DTA に戻しました。`,
+};
+
+// The formats that the program recognizes by their first bytes.
+const kFormatNames = {
+  PNG: 'PNG 画像', gzip: 'gzip で圧縮したデータ', zip: 'zip 書庫', PDF: 'PDF 文書',
+  ELF: 'プログラム（ELF）', BOM: 'BOM 付きの UTF-8 テキスト',
 };
 
 const $ = (id) => document.getElementById(id);
@@ -354,13 +365,18 @@ const ponirunPage = (() => {
       say('program', Words.stopped);
     },
     badSeed() { say('seed', Words.badSeed(new URLSearchParams(location.search).get('seed'))); },
-    uploadRefused(reason, size) {
-      const why = reason === UploadRefusal.tooShort ? Words.tooShort(size) : Words.notKnowledge;
-      say('upload-refused', Words.refused(upload.name, why));
+    uploadRefused(kind, number, format) {
+      const why = {
+        [UploadRefusal.tooShort]: () => Words.tooShort(number),
+        [UploadRefusal.otherFormat]: () => Words.otherFormat(format),
+        [UploadRefusal.bareLineFeed]: () => Words.bareLineFeed(number),
+      }[kind] || (() => Words.notKnowledge);
+      say('upload-refused', Words.refused(upload ? upload.name : 'PONIRUN.DTA', why()));
       upload = null;
     },
     // `kept` is the bytes of the text area that a run uses, when it is not the whole.
     uploadTaken(kept) {
+      if (!upload) return;  // two uploads came at once: the first told of both
       if (upload.restoring) {
         say('upload', Words.undone(upload.restoring));
         undo = null;

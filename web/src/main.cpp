@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialogue/dialogue_loop.h"
+#include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"
 #include "platform/command_line.h"
 #include "record/dialogue_state.h"
@@ -29,15 +30,12 @@ EM_JS(void, PageRunning, (), { ponirunPage.running(); });
 EM_JS(void, PageFinished, (), { ponirunPage.finished(); });
 EM_JS(void, PageStopped, (), { ponirunPage.stopped(); });
 EM_JS(void, PageBadSeed, (), { ponirunPage.badSeed(); });
-EM_JS(void, PageUploadRefused, (int reason, int size),
-      { ponirunPage.uploadRefused(reason, size); });
+EM_JS(void, PageUploadRefused, (int kind, int number, const char* format),
+      { ponirunPage.uploadRefused(kind, number, UTF8ToString(format)); });
 EM_JS(void, PageUploadTaken, (int kept_text), { ponirunPage.uploadTaken(kept_text); });
 EM_JS(void, PageForgotten, (), { ponirunPage.forgotten(); });
 // Stores the files into the browser's storage; the page says so when it fails.
 EM_ASYNC_JS(void, PageStore, (), { await ponirunPage.store(); });
-
-// Why an upload is refused, as the page's script numbers it (web/site/page.js).
-enum UploadRefusal { kTooShort = 1, kNotKnowledge = 2 };
 
 std::string ReadWhole(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,16 +67,19 @@ void Forget() {
   PageForgotten();
 }
 
-// An upload that the start-up's checks refuse leaves the knowledge as it is.
+// An upload that the start-up's checks refuse leaves the knowledge as it is; the page is told
+// what showed that it is not a knowledge file.
 bool UploadAccepted() {
   KnowledgeFile upload;  // closed again when the check is done
   upload.path = kUploadPath;
   const std::string problem = CheckKnowledgeFile(upload);
   if (problem.empty()) return true;
-  const auto size = static_cast<int>(ReadWhole(kUploadPath).size());
+  const std::string bytes = ReadWhole(kUploadPath);
   std::remove(kUploadPath);
   SayOnStderr(problem);
-  PageUploadRefused(size < kHeaderBytes ? kTooShort : kNotKnowledge, size);
+  const FileJudgement judgement = JudgeFileStart(std::string_view(bytes).substr(0, kBytesToJudge));
+  PageUploadRefused(static_cast<int>(judgement.kind), static_cast<int>(judgement.number),
+                    std::string(judgement.format).c_str());
   return false;
 }
 

@@ -210,7 +210,7 @@ struct WebDevice::Impl {
     drawn_screen.caret_column = screen.caret_column;
     drawn_phase = phase;
     drawn = true;
-    const RgbImage picture = LivePicture(screen, SystemFont(), phase, {});
+    const RgbImage picture = LivePicture(screen, SystemFont(), phase);
     for (size_t from = 0, to = 0; from < picture.bytes.size(); from += 3, to += 4) {
       rgba[to] = picture.bytes[from];
       rgba[to + 1] = picture.bytes[from + 1];

@@ -1,0 +1,249 @@
+#!/usr/bin/python3
+"""Japanese typed into the window through a real input method (anthy under IBus or fcitx5) on a
+virtual X display, as a user types it: what the window draws and what the line holds.
+
+input_method_test.py PONIRUN ibus|fcitx5 DISPLAY_NUMBER CAPTURE_DIR [unittest options]
+The display is the first free one from DISPLAY_NUMBER on; a failed check keeps its capture in
+CAPTURE_DIR and prints the row typed into.
+Exits 77 (skipped) when the framework, its anthy engine or the X tools are not installed.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PONIRUN, FRAMEWORK, DISPLAY_NUMBER, CAPTURES = sys.argv[1:5]
+HERE = os.path.dirname(os.path.realpath(__file__))
+WAIT_S = 30
+NAME_ROW = 10  # the name prompt "＞" stands in columns 7 and 8 of row 10
+FIRST = 9      # the first column typed there
+NEEDS = {"ibus": ["ibus-daemon", "/usr/share/ibus/component/anthy.xml"],
+         "fcitx5": ["fcitx5", "/usr/share/fcitx5/addon/anthy.conf"]}
+TOOLS = ["Xvfb", "openbox", "dbus-launch", "xdotool", "import", "convert", "xdpyinfo"]
+
+
+def missing():
+    """What this machine lacks for the test, or ''."""
+    for need in NEEDS[FRAMEWORK] + TOOLS:
+        if not (os.path.exists(need) if need.startswith("/") else shutil.which(need)):
+            return need
+    locales = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True).stdout.lower()
+    return "" if "ja_jp.utf8" in locales else "the ja_JP.UTF-8 locale"
+
+
+def free_display(first):
+    return next(n for n in range(first, first + 100)
+                if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+
+
+class Environment:
+    """The virtual display, a session bus, a window manager and the input method, started by
+    ime_env.sh; its environment for the programs run here."""
+
+    def __init__(self):
+        self.work = tempfile.mkdtemp(prefix="ponirun-ime-")
+        script = (f'source "{HERE}/ime_env.sh" {FRAMEWORK} {free_display(int(DISPLAY_NUMBER))} "{self.work}" anthy '
+                  '>/dev/null || exit 1; env -0')
+        out = subprocess.run(["bash", "-c", script], stdout=subprocess.PIPE, timeout=60, check=True)
+        self.env = dict(item.split("=", 1) for item in out.stdout.decode().split("\0") if "=" in item)
+        with open(os.path.join(self.work, "env")) as f:
+            pids = [line for line in f if line.startswith("IME_PIDS=")][0]
+        self.pids = [int(p) for p in pids.strip()[len("IME_PIDS=("):-1].split()]
+
+    def run(self, *args, **kw):
+        return subprocess.run(list(args), env=self.env, **kw)
+
+    def stop(self):
+        for pid in self.pids:
+            try:
+                os.kill(pid, 15)
+            except ProcessLookupError:
+                pass
+        subprocess.run(["fusermount3", "-uz", os.path.join(self.work, "run/doc")],
+                       stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+class Capture:
+    """The window's 640 × 400 picture at scale 1."""
+
+    def __init__(self, rgb):
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = (y * 640 + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def white(self, x, y):
+        return self.pixel(x, y) == (255, 255, 255)
+
+    def underlined(self, row, column):
+        """The cell has its bottom pixel line white: composed text."""
+        return all(self.white(8 * (column - 1) + x, 16 * row - 1) for x in range(8))
+
+    def reverse(self, row, column):
+        """Most of the cell is white: reverse video, the clause being converted."""
+        whites = sum(self.white(8 * (column - 1) + x, 16 * (row - 1) + y)
+                     for x in range(8) for y in range(15))
+        return whites > 60
+
+    def ink(self, row, first, last):
+        """The white pixels of cells first to last of a row, relative to the first cell."""
+        return {(x - 8 * (first - 1), y - 16 * (row - 1))
+                for y in range(16 * (row - 1), 16 * row - 1)
+                for x in range(8 * (first - 1), 8 * last) if self.white(x, y)}
+
+    def row_picture(self, row, last=40):
+        """The row as text art: # for white, . for the rest."""
+        return "\n".join("".join("#" if self.white(x, y) else "." for x in range(8 * last))
+                         for y in range(16 * (row - 1), 16 * row))
+
+
+class InputMethodTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.ime = Environment()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.ime.stop()
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="ponirun-typed-")
+        self.file = os.path.join(self.work, "x.dta")
+        self.app = subprocess.Popen(
+            [PONIRUN, "--window", "--scale", "1", "--seed", "3", "--file", self.file],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            env=self.ime.env)
+        deadline = time.monotonic() + WAIT_S
+        while True:
+            found = self.ime.run("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid),
+                                 stdout=subprocess.PIPE, text=True).stdout.split()
+            if found:
+                break
+            self.assertLess(time.monotonic(), deadline, "the window never opened")
+            time.sleep(0.1)
+        self.window = found[0]
+        self.ime.run("xdotool", "windowactivate", "--sync", self.window, check=True)
+        self.shots = 0
+        # The name prompt: its "＞" drawn and the caret after it.
+        self.wait_for("the name prompt", lambda c: c.ink(NAME_ROW, 7, 8) and not c.ink(NAME_ROW, 9, 20))
+        if FRAMEWORK == "fcitx5":
+            self.switch_fcitx5_to_anthy()
+
+    def switch_fcitx5_to_anthy(self):
+        """fcitx5 starts each window's input in Latin letters, and its remote tells no state
+        here: switch, type a, and see whether あ is composed, until it is."""
+        # The first window may come before fcitx5 has loaded anthy: try for longer than a wait.
+        deadline = time.monotonic() + 3 * WAIT_S
+        while time.monotonic() < deadline:
+            self.ime.run("fcitx5-remote", "-o")
+            self.keys("a")
+            typed = self.wait_for("a typed or composed", lambda c: c.ink(NAME_ROW, 9, 10))
+            composed = typed.underlined(NAME_ROW, 9)
+            self.keys("Escape" if composed else "BackSpace")
+            self.wait_for("the line empty again", lambda c: not c.ink(NAME_ROW, 9, 10))
+            if composed:
+                return
+        self.fail("fcitx5 never switched to anthy")
+
+    def tearDown(self):
+        self.app.kill()
+        self.app.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def capture(self):
+        shot = self.ime.run("import", "-window", self.window, "-depth", "8", "rgb:-",
+                            stdout=subprocess.PIPE, check=True, timeout=WAIT_S)
+        return Capture(shot.stdout)
+
+    def wait_for(self, what, condition):
+        """The first capture in which `condition` holds; on a time-out the last one is kept
+        and the row typed into is shown."""
+        deadline = time.monotonic() + WAIT_S
+        while True:
+            picture = self.capture()
+            if condition(picture):
+                return picture
+            if time.monotonic() > deadline:
+                os.makedirs(CAPTURES, exist_ok=True)
+                name = os.path.join(CAPTURES, f"{FRAMEWORK}-{self.id().split('.')[-1]}.png")
+                self.ime.run("import", "-window", self.window, name)
+                self.fail(f"never seen: {what} (capture kept in {name}); row {NAME_ROW}:\n"
+                          + picture.row_picture(NAME_ROW))
+            time.sleep(0.1)
+
+    def keys(self, *keys):
+        self.ime.run("xdotool", "key", "--delay", "80", *keys, check=True)
+
+    def typed(self, romaji):
+        self.keys(*romaji)
+
+    def composed_columns(self, picture):
+        return [c for c in range(FIRST, 81) if picture.underlined(NAME_ROW, c)]
+
+    def test_a_long_composition_is_drawn_whole(self):
+        # 13 kana: 26 cells, more than one of SDL's pieces.
+        self.typed("ponirunnsukininnjinndesuka")
+        self.wait_for("26 composed cells from column 9",
+                      lambda c: self.composed_columns(c) == list(range(FIRST, FIRST + 26)))
+
+    def test_composing_in_mid_line_pushes_the_rest_on(self):
+        self.typed("suki")
+        self.keys("Return")  # commits すき; the line stays
+        before = self.wait_for("すき typed", lambda c: c.ink(NAME_ROW, 9, 12)
+                               and not self.composed_columns(c))
+        # The caret's bar stands on the first two pixel columns of す once it is pushed on.
+        def suki_at(c, first):
+            return {(x, y) for x, y in c.ink(NAME_ROW, first, first + 3) if x >= 2}
+        suki = suki_at(before, 9)
+        self.keys("Home")
+        self.typed("kana")
+        self.wait_for("かな composed in columns 9 to 12 and すき after it in 13 to 16",
+                      lambda c: self.composed_columns(c) == [9, 10, 11, 12]
+                      and suki_at(c, 13) == suki)
+
+    def test_the_clause_being_converted_is_marked(self):
+        self.typed("kyouhaame")
+        self.wait_for("きょうはあめ composed", lambda c: len(self.composed_columns(c)) == 12)
+        self.keys("space")
+        first = self.wait_for("a first clause in reverse video, a composed clause after it",
+                              lambda c: c.reverse(NAME_ROW, FIRST) and self.composed_columns(c))
+        first_clause = [c for c in range(FIRST, FIRST + 12) if first.reverse(NAME_ROW, c)]
+        self.keys("Right")
+        self.wait_for("the next clause in reverse video, the first one not",
+                      lambda c: not c.reverse(NAME_ROW, FIRST)
+                      and c.reverse(NAME_ROW, first_clause[-1] + 1))
+
+    @unittest.skipIf(FRAMEWORK == "fcitx5", "SDL passes no caret from fcitx5")
+    def test_the_caret_moves_inside_the_composition(self):
+        self.typed("kana")
+        at_end = self.wait_for("かな composed", lambda c: self.composed_columns(c) == [9, 10, 11, 12])
+        self.keys("Left")
+        # The caret's bar goes from before column 13 to before column 11: only those pixels change.
+        bars = {(x, y) for x in (80, 81, 96, 97) for y in range(16 * (NAME_ROW - 1), 16 * NAME_ROW)}
+
+        def moved(c):
+            changed = {(x, y) for y in range(16 * (NAME_ROW - 1), 16 * NAME_ROW) for x in range(640)
+                       if c.pixel(x, y) != at_end.pixel(x, y)}
+            return changed and changed <= bars and any(x in (80, 81) for x, _ in changed)
+        self.wait_for("the caret's bar before な", moved)
+
+    def test_line_keys_reach_the_line_when_nothing_is_composed(self):
+        self.typed("suki")
+        self.keys("Return")
+        self.wait_for("すき typed", lambda c: c.ink(NAME_ROW, 9, 12) and not self.composed_columns(c))
+        self.keys("ctrl+u")
+        self.wait_for("the line cleared, nothing composed",
+                      lambda c: not c.ink(NAME_ROW, 9, 20) and not self.composed_columns(c))
+
+
+if __name__ == "__main__":
+    lack = missing()
+    if lack:
+        print(f"skipped: {lack} is not installed (see scripts/packages/test.txt)")
+        sys.exit(77)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[5:], verbosity=2)
