@@ -14,7 +14,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
   ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter)\\.cpp$")
-foreach(name command_line message_catalogue plain_device stream_line typed_text)
+foreach(name command_line knowledge_place message_catalogue plain_device stream_line typed_text)
   list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()
 add_library(ponirun_web_core STATIC

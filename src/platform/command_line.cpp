@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "platform/knowledge_place.h"
 #include "text/translation.h"
 
 namespace {
@@ -103,9 +104,7 @@ const OptionRow kOptions[] = {
        options.scale = *scale;
        return std::string();
      }},
-    {"file", 0, "PATH",
-     N_("the knowledge file (default PONIRUN.DTA in this\n"
-        "directory)"),
+    {"file", 0, "PATH", N_("the knowledge file (default: see below)"),
      [](RunOptions& options, const std::string& value) {
        options.file = value;
        return NeedsAPath("file", value);
@@ -202,7 +201,7 @@ std::string BadOption(std::string_view word, int letter, bool missing) {
 
 }  // namespace
 
-std::string UsageText() {
+std::string UsageText(const std::string& file) {
   std::string usage =
       _("Usage: ponirun [OPTION]...\n"
         "Talk with ぽにるん, who learns what you teach her into her knowledge file.\n"
@@ -225,6 +224,13 @@ std::string UsageText() {
       _("\n"
         "An option may be shortened to a beginning that no other option shares; a value\n"
         "follows as --file PATH or --file=PATH.\n");
+  usage +=
+      Filled(_("\n"
+               "Without --file the knowledge file is PONIRUN.DTA in the working directory when\n"
+               "there is one, else $XDG_DATA_HOME/ponirun/PONIRUN.DTA (XDG_DATA_HOME unset:\n"
+               "~/.local/share/ponirun/PONIRUN.DTA). This run's knowledge file:\n"
+               "  {1}\n"),
+             {file});
   return usage;
 }
 
@@ -247,6 +253,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
   argv.push_back(nullptr);
 
   RunOptions options;
+  bool file = false;
   bool plain = false;
   bool window = false;
   bool scale = false;
@@ -268,6 +275,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     error = kOptions[row].take(options, value);
     if (!error.empty()) return std::nullopt;
     const std::string_view name = kOptions[row].name;
+    file = file || name == "file";
     plain = plain || name == "plain";
     window = window || name == "window";
     scale = scale || name == "scale";
@@ -283,6 +291,11 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
   if (scale && !window) {
     error = _("--scale works only with --window");
     return std::nullopt;
+  }
+  if (!file) {
+    KnowledgePlace place = DefaultKnowledgePlace();
+    options.file = std::move(place.path);
+    options.file_folder = std::move(place.folder);
   }
   error = ConflictOf(options);
   if (!error.empty()) return std::nullopt;

@@ -113,8 +113,8 @@ TEST(ManualPageTest, FormatsWithoutWarnings) {
         {"mandoc", {"/usr/bin/env", "mandoc", "-T", "lint", page.path}},
         {"groff", {"/usr/bin/env", "groff", "-k", "-ww", "-z", "-man", "-Tutf8", page.path}},
         {"man",
-         {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=ja_JP.UTF-8", "MANWIDTH=60", "man",
-          "--warnings", "-E", "UTF-8", "-l", page.path}},
+         {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LOCPATH=" PONIRUN_TEST_LOCALES,
+          "LANG=ja_JP.UTF-8", "MANWIDTH=60", "man", "--warnings", "-E", "UTF-8", "-l", page.path}},
     };
     for (const Formatter& formatter : formatters) {
       SCOPED_TRACE(page.path + " " + formatter.name);

@@ -111,15 +111,16 @@ TEST_F(InstallTest, TheManualPagesAreFoundByApropos) {
   ASSERT_EQ(indexed.status, 0) << indexed.err;
   for (const char* lang : {"LANG=C.UTF-8", "LANG=ja_JP.UTF-8"}) {
     const auto found = reliability::RunProgram(
-        {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", manpath, lang, "apropos", "chatterbot"}, "",
-        dir.File("err"));
+        {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LOCPATH=" PONIRUN_TEST_LOCALES, manpath, lang,
+         "apropos", "chatterbot"},
+        "", dir.File("err"));
     EXPECT_EQ(found.status, 0) << lang << ": " << found.err;
     EXPECT_TRUE(found.out.starts_with("ponirun (1)")) << lang << ": " << found.out;
   }
-  const auto japanese =
-      reliability::RunProgram({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", manpath,
-                               "LANG=ja_JP.UTF-8", "man", "-w", "ponirun"},
-                              "", dir.File("err"));
+  const auto japanese = reliability::RunProgram(
+      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LOCPATH=" PONIRUN_TEST_LOCALES, manpath,
+       "LANG=ja_JP.UTF-8", "man", "-w", "ponirun"},
+      "", dir.File("err"));
   EXPECT_EQ(japanese.out, (man / "ja" / "man1" / "ponirun.1.gz").string() + "\n") << japanese.err;
 }
 
@@ -130,8 +131,9 @@ TEST_F(InstallTest, TheInstalledProgramFindsItsCatalogue) {
       fs::is_regular_file(Prefix() / "share" / "locale" / "ja" / "LC_MESSAGES" / "ponirun.mo"));
   TempDir dir;
   const auto ended = reliability::RunProgram(
-      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=ja_JP.UTF-8",
-       (Prefix() / "bin" / "ponirun").string(), "--plain", "--file", dir.Path().string()},
+      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LOCPATH=" PONIRUN_TEST_LOCALES,
+       "LANG=ja_JP.UTF-8", (Prefix() / "bin" / "ponirun").string(), "--plain", "--file",
+       dir.Path().string()},
       "", dir.File("err"));
   EXPECT_EQ(ended.status, 1);
   EXPECT_EQ(ended.err,

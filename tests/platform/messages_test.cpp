@@ -16,10 +16,12 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(PONIRUN_TEST_DATA) / "..";
 
-// A run with nothing of the environment but PATH, the locale and `more`.
+// A run with nothing of the environment but PATH, the locale (of the tests' own locales) and
+// `more`.
 reliability::Ended RunIn(const std::string& lang, const std::vector<std::string>& more,
                          const std::vector<std::string>& args, const TempDir& dir) {
-  std::vector<std::string> command = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=" + lang};
+  std::vector<std::string> command = {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin",
+                                      "LOCPATH=" PONIRUN_TEST_LOCALES, "LANG=" + lang};
   command.insert(command.end(), more.begin(), more.end());
   command.push_back(PONIRUN_BINARY);
   command.insert(command.end(), args.begin(), args.end());
@@ -116,6 +118,25 @@ TEST(MessagesTest, HelpIsInTheLanguageOfTheLocaleWithinEightyColumns) {
       EXPECT_NE(ended.out.find(std::string(option) + " "), std::string::npos) << option;
     }
   }
+}
+
+// A message is in the locale's character set: the terminal's refusal of a locale that is not
+// UTF-8 comes in EUC-JP under ja_JP.EUC-JP.
+TEST(MessagesTest, ComeInTheCharacterSetOfTheLocale) {
+  TempDir dir;
+  // The terminal mode is asked for on a terminal: a pseudo-terminal of script(1).
+  const std::string run =
+      std::string("'") + PONIRUN_BINARY + "' --file '" + dir.File("x.dta") + "'";
+  const auto ended = reliability::RunProgram(
+      {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LOCPATH=" PONIRUN_TEST_LOCALES,
+       "LANG=ja_JP.EUC-JP", "TERM=xterm", "/bin/sh", "-c",
+       "script -qec \"" + run + "\" /dev/null | iconv -f EUC-JP -t UTF-8"},
+      "", dir.File("err"));
+  EXPECT_EQ(ended.out,
+            "ponirun: 端末モードには UTF-8 のロケールが必要です（たとえば LANG=ja_JP.UTF-8）。"
+            "--plain なら行で読み書きします\r\n")
+      << ended.err;
+  EXPECT_EQ(ended.status, 0) << ended.err;  // iconv read EUC-JP throughout
 }
 
 // xgettext finds every message the code marks; each has a translation, none of them fuzzy.

@@ -90,9 +90,10 @@ class TerminalFrontEndTest : public ::testing::Test {
     std::ofstream(dir_.File("run.sh"))
         << "cd '" << dir_.Path().string() << "'\n"
         << "modes=$(stty -g)\n"
-        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal << " LANG=" << locale_
-        << " LC_ALL=" << locale_ << " exec '" << PONIRUN_BINARY << "' --file " << file_
-        << " --seed 1)" << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
+        << "(" << (no_room_ ? "ulimit -f 0; " : "") << "TERM=" << terminal
+        << " LOCPATH=" << PONIRUN_TEST_LOCALES << " LANG=" << locale_ << " LC_ALL=" << locale_
+        << " exec '" << PONIRUN_BINARY << "' --file " << file_ << " --seed 1)"
+        << (stderr_to_terminal_ ? "" : " 2> stderr.txt") << "\n"
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
