@@ -12,6 +12,7 @@
 #include "dialogue/dialogue_loop.h"
 #include "exchange/commands.h"
 #include "knowledge/knowledge_file.h"
+#include "map/map_command.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
 #include "platform/knowledge_place.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     return ExportKnowledge(options->file, options->export_to, TextEncodingOf(*options));
   }
   if (!options->import_from.empty()) return RunImport(*options);
+  if (!options->map_to.empty())
+    return DrawKnowledgeMap(options->file, options->map_to, options->focus);
   auto state = std::make_unique<DialogueState>();
   if (!OpenRunsKnowledgeFile(*options, state->File)) return 1;
   state->Console.screenshot_path = options->screenshot;

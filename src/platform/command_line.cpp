@@ -52,11 +52,14 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
 // The refusal of options that ask for more than one run, or for a file written over the
 // knowledge file.
 std::string ConflictOf(const RunOptions& options) {
-  if (!options.export_to.empty() && !options.import_from.empty())
-    return _("--export and --import are one at a time");
+  const int runs =
+      !options.export_to.empty() + !options.import_from.empty() + !options.map_to.empty();
+  if (runs > 1) return _("--export, --import and --map are one at a time");
+  if (!options.focus.empty() && options.map_to.empty()) return _("--focus goes with --map");
   const std::pair<const char*, const std::string*> written[] = {
       {"--screenshot", &options.screenshot},
       {"--export", &options.export_to},
+      {"--map", &options.map_to},
   };
   for (const auto& [option, path] : written) {
     if (path->empty() || *path == "-") continue;
@@ -149,6 +152,20 @@ const OptionRow kOptions[] = {
      [](RunOptions& options, const std::string& value) {
        options.import_from = value;
        return NeedsAPath("import", value);
+     }},
+    {"map", 0, "FILE",
+     N_("draw what ponirun knows into FILE (.svg, .png or\n"
+        ".dot) and exit"),
+     [](RunOptions& options, const std::string& value) {
+       options.map_to = value;
+       return NeedsAPath("map", value);
+     }},
+    {"focus", 0, "WORD",
+     N_("with --map: only what lies within two arrows of\n"
+        "WORD"),
+     [](RunOptions& options, const std::string& value) {
+       options.focus = value;
+       return value.empty() ? std::string(_("--focus needs a word")) : std::string();
      }},
     {"help", 'h', nullptr, N_("show this help and exit"),
      [](RunOptions& options, const std::string&) {

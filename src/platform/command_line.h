@@ -16,10 +16,13 @@ struct RunOptions {
   StreamEncoding encoding = StreamEncoding::Utf8;
   int scale = 2;           // the window's integer scale
   std::string screenshot;  // PNG written right before the farewell clears the screen
-  // In place of a dialogue: the knowledge as text to a file ("-": stdout), or a text of
-  // sentences taught from a file ("-": stdin).
+  // In place of a dialogue: the knowledge as text to a file ("-": stdout), a text of sentences
+  // taught from a file ("-": stdin), or the picture of the knowledge (.svg, .png or .dot), only
+  // around the word `focus` when it is given.
   std::string export_to;
   std::string import_from;
+  std::string map_to;
+  std::string focus;
   bool help = false;
   bool version = false;
 };

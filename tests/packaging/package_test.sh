@@ -46,6 +46,8 @@ for package in libc6 libstdc++6 libncursesw6 libpng16-16; do
   grep -Eq "(^|, )$pattern \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -Eq "(^|, )unifont(,|$)" <<<"$depends" || fail "Depends lacks unifont: $depends"
+# Graphviz for --map (its shlibs name no version).
+grep -Eq "(^|, )libgvc6( \(|,|$)" <<<"$depends" || fail "Depends lacks libgvc6: $depends"
 # The window's SDL2 is recommended, never required.
 grep -q sdl <<<"$depends" && fail "Depends names SDL2: $depends"
 grep -Eq "^libsdl2-[0-9.]+-0 \(>= [^)]+\)$" <<<"$recommends" || fail "Recommends is '$recommends'"
