@@ -79,6 +79,15 @@ struct KnowledgeIndex {
   int WordNumber(std::string_view word) const;
 
   TextNumbers word_numbers;  // the words by their HashText
+
+  // The sentences that fit a stored word as the pattern of a slot, by slot − 1 and word, made
+  // when a search first asks for them and dropped when the index reads more lines.
+  struct FitsOfWords {
+    std::vector<int> begin;  // word → where its sentences start in `items`, −1 until made
+    std::vector<int> end;
+    std::vector<int> items;
+  };
+  mutable std::array<FitsOfWords, 3> fits_of_words;
 };
 
 // The index of the text and name pairs the state holds now. Whoever writes the text or the pairs
