@@ -35,11 +35,19 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
   patterns.of_pass.reserve(of_pass.size());
   patterns.fitting.start.reserve(of_pass.size() + 1);
   patterns.fitting.start.push_back(0);
-  // Distinct patterns by their text, each with its first pass.
+  // Distinct patterns: a stored word by its number, any other text by the text itself, with
+  // its first pass.
+  std::vector<int> pattern_of_word(index.words.size(), -1);
   std::vector<int> first_pass_of;  // pattern → its first pass
   first_pass_of.reserve(of_pass.size());
-  TextNumbers numbers;
-  numbers.Reserve(of_pass.size());
+  TextNumbers others;  // the texts that are no stored word, by their hash
+  std::vector<int> pattern_of_other;
+  const auto add_pattern = [&](const SjisString& pattern, uint64_t hash, int word, size_t pass) {
+    first_pass_of.push_back(static_cast<int>(pass));
+    AppendSentencesFitting(index, slot, pattern, hash, word, query, patterns.fitting.items);
+    patterns.fitting.start.push_back(static_cast<int>(patterns.fitting.items.size()));
+    return patterns.Count() - 1;
+  };
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
     if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
       patterns.of_pass.push_back(patterns.of_pass.back());
@@ -47,14 +55,25 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
     }
     const SjisString& pattern = *of_pass[pass];
     const uint64_t hash = HashText(pattern.View());
-    int number = numbers.Find(hash, [&](int p) {
-      return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
-    });
-    if (number < 0) {
-      number = numbers.Add(hash);
-      first_pass_of.push_back(static_cast<int>(pass));
-      AppendSentencesFitting(index, slot, pattern, hash, query, patterns.fitting.items);
-      patterns.fitting.start.push_back(static_cast<int>(patterns.fitting.items.size()));
+    const int word = index.WordNumber(pattern.View(), hash);
+    int number;
+    if (word >= 0) {
+      number = pattern_of_word[static_cast<size_t>(word)];
+      if (number < 0)
+        number = pattern_of_word[static_cast<size_t>(word)] =
+            add_pattern(pattern, hash, word, pass);
+    } else {
+      const int other = others.Find(hash, [&](int o) {
+        const int p = pattern_of_other[static_cast<size_t>(o)];
+        return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
+      });
+      if (other >= 0) {
+        number = pattern_of_other[static_cast<size_t>(other)];
+      } else {
+        others.Add(hash);
+        number = add_pattern(pattern, hash, word, pass);
+        pattern_of_other.push_back(number);
+      }
     }
     patterns.of_pass.push_back(number);
   }
@@ -177,7 +196,9 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
   const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);
   const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, state.QueryWords[3]);
   std::vector<int> verb_list;
-  AppendSentencesFitting(index, 2, verb, HashText(verb.View()), state.QueryWords[2], verb_list);
+  const uint64_t verb_hash = HashText(verb.View());
+  AppendSentencesFitting(index, 2, verb, verb_hash, index.WordNumber(verb.View(), verb_hash),
+                         state.QueryWords[2], verb_list);
   std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
   // A question word in the utterance's verb slot never asks about a "は" sentence.
   const bool no_is = state.InputWords[2] == WildcardMark();

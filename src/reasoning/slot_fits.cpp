@@ -81,14 +81,15 @@ std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const 
 }  // namespace
 
 void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
-                            uint64_t hash, const SjisString& query, std::vector<int>& sentences) {
+                            uint64_t hash, int equal, const SjisString& query,
+                            std::vector<int>& sentences) {
   assert(slot >= 1 && slot <= 3);
   if (pattern.Empty()) {
     for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
     return;
   }
   const size_t k = static_cast<size_t>(slot - 1);
-  const int equal = index.WordNumber(pattern.View(), hash);
+  assert(equal == index.WordNumber(pattern.View(), hash));
   if (equal >= 0 && pattern != WildcardSlotKey()) {
     const std::span<const int> fitting = FittingOfWord(index, k, pattern, equal, hash);
     sentences.insert(sentences.end(), fitting.begin(), fitting.end());

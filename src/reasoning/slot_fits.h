@@ -10,6 +10,8 @@
 // Appends, in text order and each once, the sentences whose word in `slot` (1 to 3) fits
 // `pattern` as MatchSlot decides it: an empty pattern fits every word, "?" compares with the
 // wildcard pattern `query`, any other text fits its equal and, through one name-pair
-// replacement, the words that become it. `hash` is HashText(pattern).
+// replacement, the words that become it. `hash` is HashText(pattern) and `equal` the number of
+// the stored word that is `pattern`, −1 for none (index.WordNumber).
 void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
-                            uint64_t hash, const SjisString& query, std::vector<int>& sentences);
+                            uint64_t hash, int equal, const SjisString& query,
+                            std::vector<int>& sentences);
