@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,9 +84,9 @@ struct KnowledgeIndex {
   // The sentences that fit a stored word as the pattern of a slot, by slot − 1 and word, made
   // when a search first asks for them and dropped when the index reads more lines.
   struct FitsOfWords {
-    std::vector<int> begin;  // word → where its sentences start in `items`, −1 until made
-    std::vector<int> end;
-    std::vector<int> items;
+    std::vector<std::span<const int>> of_word;  // into in_slot, or into `merged`
+    std::vector<char> made;
+    std::deque<std::vector<int>> merged;  // the sentences of words that more than one word fits
   };
   mutable std::array<FitsOfWords, 3> fits_of_words;
 };

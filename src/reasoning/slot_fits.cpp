@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <span>
+#include <numeric>
 #include <string_view>
 
 #include "reasoning/name_replacement.h"
@@ -11,23 +11,17 @@
 
 namespace {
 
-// Appends the sentences that fit a non-empty `pattern` whose stored word, if any, is `equal`.
-void AppendFittingOfPattern(const KnowledgeIndex& index, size_t k, const SjisString& pattern,
-                            int equal, uint64_t hash, const SjisString& query,
-                            std::vector<int>& sentences) {
-  const size_t first = sentences.size();
-  int fitting_words = 0;
-  const auto add_word = [&](int word) {
-    const std::span<const int> of_word = index.in_slot[k][word];
-    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
-    ++fitting_words;
-  };
-  if (equal >= 0) add_word(equal);
+// Calls f(word) for the stored words, each once, that fit a non-empty `pattern` in slot k + 1;
+// `equal` is the stored word that is `pattern`, if any.
+template <typename F>
+void ForEachFittingWord(const KnowledgeIndex& index, size_t k, const SjisString& pattern, int equal,
+                        uint64_t hash, const SjisString& query, F&& f) {
+  if (equal >= 0) f(equal);
   if (pattern == WildcardSlotKey()) {
     for (const int word : index.slot_words[k]) {
       if (word != equal &&
           FitsWildcard(query.View(), index.words[static_cast<size_t>(word)].View()))
-        add_word(word);
+        f(word);
     }
   } else if (!index.name_pairs.empty()) {
     auto it = std::lower_bound(index.variants.begin(), index.variants.end(), hash,
@@ -37,7 +31,7 @@ void AppendFittingOfPattern(const KnowledgeIndex& index, size_t k, const SjisStr
       const auto& [name, partner] = index.name_pairs[static_cast<size_t>(it->pair_and_at & 255)];
       if (ReplacementGives(word, static_cast<size_t>(it->pair_and_at >> 8), name, partner,
                            pattern.View())) {
-        add_word(it->word);
+        f(it->word);
       }
     }
     for (const int word : index.crowded_words) {
@@ -46,16 +40,38 @@ void AppendFittingOfPattern(const KnowledgeIndex& index, size_t k, const SjisStr
       };
       if (SomeReplacementGives(static_cast<int>(index.name_pairs.size()), pair_at,
                                index.words[static_cast<size_t>(word)].View(), pattern.View())) {
-        add_word(word);
+        f(word);
       }
     }
   }
-  if (fitting_words > 1) {
-    std::sort(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end());
-    sentences.erase(
-        std::unique(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end()),
-        sentences.end());
-  }
+}
+
+// The sentences of a non-empty pattern's fitting words in slot k + 1, in text order and each
+// once: the one word's own list, or a merged list kept at the end of `merged`.
+std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
+                                      const SjisString& pattern, int equal, uint64_t hash,
+                                      const SjisString& query,
+                                      std::deque<std::vector<int>>& merged) {
+  int first_word = -1;
+  std::vector<int>* sentences = nullptr;  // made once a second word fits
+  ForEachFittingWord(index, k, pattern, equal, hash, query, [&](int word) {
+    if (first_word < 0) {
+      first_word = word;
+      return;
+    }
+    if (sentences == nullptr) {
+      sentences = &merged.emplace_back();
+      const std::span<const int> of_first = index.in_slot[k][first_word];
+      sentences->assign(of_first.begin(), of_first.end());
+    }
+    const std::span<const int> of_word = index.in_slot[k][word];
+    sentences->insert(sentences->end(), of_word.begin(), of_word.end());
+  });
+  if (first_word < 0) return {};
+  if (sentences == nullptr) return index.in_slot[k][first_word];
+  std::sort(sentences->begin(), sentences->end());
+  sentences->erase(std::unique(sentences->begin(), sentences->end()), sentences->end());
+  return *sentences;
 }
 
 // The sentences that fit stored word `word`, no "?", as the pattern of slot k + 1: what the
@@ -63,37 +79,33 @@ void AppendFittingOfPattern(const KnowledgeIndex& index, size_t k, const SjisStr
 std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const SjisString& word,
                                    int number, uint64_t hash) {
   KnowledgeIndex::FitsOfWords& fits = index.fits_of_words[k];
-  if (fits.begin.size() < index.words.size()) {
-    fits.begin.resize(index.words.size(), -1);
-    fits.end.resize(index.words.size(), -1);
+  if (fits.made.size() < index.words.size()) {
+    fits.of_word.resize(index.words.size());
+    fits.made.resize(index.words.size(), 0);
   }
   const size_t w = static_cast<size_t>(number);
-  if (fits.begin[w] < 0) {
-    fits.begin[w] = static_cast<int>(fits.items.size());
-    AppendFittingOfPattern(index, k, word, number, hash, SjisString(), fits.items);
-    fits.end[w] = static_cast<int>(fits.items.size());
+  if (!fits.made[w]) {
+    fits.of_word[w] = FittingSentences(index, k, word, number, hash, SjisString(), fits.merged);
+    fits.made[w] = 1;
   }
-  return std::span<const int>(fits.items)
-      .subspan(static_cast<size_t>(fits.begin[w]),
-               static_cast<size_t>(fits.end[w] - fits.begin[w]));
+  return fits.of_word[w];
 }
 
 }  // namespace
 
-void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
-                            uint64_t hash, int equal, const SjisString& query,
-                            std::vector<int>& sentences) {
+std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
+                                      const SjisString& pattern, uint64_t hash, int equal,
+                                      const SjisString& query,
+                                      std::deque<std::vector<int>>& worked_out) {
   assert(slot >= 1 && slot <= 3);
-  if (pattern.Empty()) {
-    for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
-    return;
-  }
-  const size_t k = static_cast<size_t>(slot - 1);
   assert(equal == index.WordNumber(pattern.View(), hash));
-  if (equal >= 0 && pattern != WildcardSlotKey()) {
-    const std::span<const int> fitting = FittingOfWord(index, k, pattern, equal, hash);
-    sentences.insert(sentences.end(), fitting.begin(), fitting.end());
-    return;
+  const size_t k = static_cast<size_t>(slot - 1);
+  if (pattern.Empty()) {
+    std::vector<int>& every = worked_out.emplace_back(static_cast<size_t>(index.sentence_count));
+    std::iota(every.begin(), every.end(), 0);
+    return every;
   }
-  AppendFittingOfPattern(index, k, pattern, equal, hash, query, sentences);
+  if (equal >= 0 && pattern != WildcardSlotKey())
+    return FittingOfWord(index, k, pattern, equal, hash);
+  return FittingSentences(index, k, pattern, equal, hash, query, worked_out);
 }
