@@ -63,22 +63,33 @@ class ScratchFile {
   std::string path_;
 };
 
-// A dialogue state over the knowledge file at `path`, open for as long as it lives.
+// A dialogue state over the knowledge file at `path`, open for as long as it lives. Each one
+// is built afresh in the same memory, one at a time: allocating and freeing its 450 kB on every
+// input cost more than what most inputs do with it.
 class OpenState {
  public:
-  explicit OpenState(const std::string& path) : state_(std::make_unique<DialogueState>()) {
+  explicit OpenState(const std::string& path) {
+    if (in_use_) std::abort();
+    in_use_ = true;
+    state_ = std::construct_at(reinterpret_cast<DialogueState*>(storage_));
     state_->File.path = path;
     OpenKnowledgeFile(*state_);
   }
-  ~OpenState() { CloseKnowledgeFile(*state_); }
+  ~OpenState() {
+    CloseKnowledgeFile(*state_);
+    std::destroy_at(state_);
+    in_use_ = false;
+  }
   OpenState(const OpenState&) = delete;
   OpenState& operator=(const OpenState&) = delete;
 
   DialogueState& operator*() const { return *state_; }
-  DialogueState* operator->() const { return state_.get(); }
+  DialogueState* operator->() const { return state_; }
 
  private:
-  std::unique_ptr<DialogueState> state_;
+  alignas(DialogueState) static inline unsigned char storage_[sizeof(DialogueState)];
+  static inline bool in_use_ = false;
+  DialogueState* state_ = nullptr;
 };
 
 inline const char* CauseName(FatalCause cause) {

@@ -44,10 +44,10 @@ inline std::string CompareLoad(const DialogueState& state, std::string_view want
     return "TextLength " + std::to_string(state.TextLength) + ", expected " +
            std::to_string(want.size());
   }
-  for (int i = 0; i < state.TextLength; ++i) {
-    if (state.TextBuffer[i] != static_cast<unsigned char>(want[static_cast<size_t>(i)])) {
-      return "TextBuffer cell " + std::to_string(i) + " differs from the file";
-    }
+  const std::string_view loaded(reinterpret_cast<const char*>(&state.TextBuffer[0]), want.size());
+  if (loaded != want) {
+    const auto cell = std::mismatch(want.begin(), want.end(), loaded.begin()).first - want.begin();
+    return "TextBuffer cell " + std::to_string(cell) + " differs from the file";
   }
   return {};
 }
@@ -97,14 +97,13 @@ inline std::string LoadFindings(std::string_view bytes, const std::string& path)
   if (std::string finding = CompareLoad(*state, ExpectedLoad(text)); !finding.empty()) {
     return "reload: " + finding;
   }
-  state->ReadPos = 0;
-  while (state->ReadPos < state->TextLength) {
-    const int before = state->ReadPos;
-    ReadSentence(*state);
-    if (state->ReadPos <= before || state->ReadPos > state->TextLength) {
-      return "ReadSentence moved from " + std::to_string(before) + " to " +
-             std::to_string(state->ReadPos);
+  // Where each sentence read leaves the reader (BuildNamePairs reads them all below).
+  for (int pos = 0; pos < state->TextLength;) {
+    const int next = SplitSentenceAt(*state, pos).next_pos;
+    if (next <= pos || next > state->TextLength) {
+      return "ReadSentence moved from " + std::to_string(pos) + " to " + std::to_string(next);
     }
+    pos = next;
   }
   BuildNamePairs(*state);
   if (state->LastNamePair < -1 || state->LastNamePair > 255) return "LastNamePair out of range";

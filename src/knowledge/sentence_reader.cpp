@@ -64,8 +64,10 @@ void BuildNamePairs(DialogueState& state) {
   int pairs = 0;
   // The whole text is read, so the reader and InputWords end as a full pass leaves them; pairs
   // past the last row are left out.
-  while (state.ReadPos < state.TextLength) {
-    ReadSentence(state);
+  bool read_ahead = false;  // Words hold the next candidate, read as the second line of one
+  while (read_ahead || state.ReadPos < state.TextLength) {
+    if (!read_ahead) ReadSentence(state);
+    read_ahead = false;
     for (int i = 1; i <= 3; ++i) state.InputWords[i] = state.Words[i];
     if (!(state.Words[2] == VerbIs())) continue;
     const int next_line = state.ReadPos;
@@ -75,7 +77,7 @@ void BuildNamePairs(DialogueState& state) {
                       state.Words[3] == state.InputWords[1] &&
                       !StartsWith(state.Words[1], Star()) && !StartsWith(state.Words[3], Star());
     if (!pair) {
-      state.ReadPos = next_line;  // the second line is the next candidate
+      read_ahead = true;  // the second line is the next candidate
     } else if (pairs < kRows) {
       state.NamePairs(pairs, 0) = state.Words[3];
       state.NamePairs(pairs, 1) = state.Words[1];
@@ -84,4 +86,18 @@ void BuildNamePairs(DialogueState& state) {
   }
   state.LastNamePair = pairs - 1;
   ++state.NamePairsGeneration;
+}
+
+std::vector<std::string_view> WordsOfLine(std::string_view line) {
+  const std::string_view separator = WordSeparator().View();
+  std::vector<std::string_view> words;
+  size_t word_start = 0;
+  for (size_t at = 0; at + 1 < line.size(); ++at) {
+    if (line.substr(at, separator.size()) != separator) continue;
+    words.push_back(line.substr(word_start, at - word_start));
+    at += separator.size() - 1;
+    word_start = at + 1;
+  }
+  words.push_back(line.substr(word_start));
+  return words;
 }

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ enum PageEvent {
   kEndOfInput,
   kEndOrDelete,
   kOtherKey,
+  kComposing,  // the input method's composition: its caret, a blank, its text (UTF-8)
   kScreenshot = 20,
   kUpload,
   kForget,
@@ -143,6 +145,8 @@ struct WebDevice::Impl {
     for (int event; (event = PageNextEvent(text_buffer, sizeof text_buffer)) >= 0;) {
       if (event == kText) {
         TakeText(text_buffer);
+      } else if (event == kComposing) {
+        TakeComposition(text_buffer);
       } else if (const auto kind = KeyOf(event)) {
         if (in_run) keys.push_back(Key{*kind, {}});
       } else if (event == kScreenshot) {
@@ -167,6 +171,14 @@ struct WebDevice::Impl {
     for (const std::string_view character : SplitCharacters(typed.View())) {
       keys.push_back(Key{Key::Kind::Text, SjisString(std::string(character))});
     }
+  }
+
+  void TakeComposition(const char* event) {
+    char* text = nullptr;
+    const long caret = std::strtol(event, &text, 10);
+    if (!in_run || *text != ' ') return;
+    keys.push_back(
+        Key{Key::Kind::Composing, {}, ComposingText(text + 1, static_cast<int>(caret), 0)});
   }
 
   // In a burst of keys the bells are one, rung when the burst has been taken.
@@ -195,7 +207,7 @@ struct WebDevice::Impl {
   static bool LooksTheSame(const Screen& a, const Screen& b) {
     return a.cells == b.cells && a.pixels == b.pixels && a.palette == b.palette &&
            a.caret_visible == b.caret_visible && a.caret_row == b.caret_row &&
-           a.caret_column == b.caret_column;
+           a.caret_column == b.caret_column && a.caret_in_composition == b.caret_in_composition;
   }
 
   void Redraw(const Screen& screen) {
@@ -208,6 +220,7 @@ struct WebDevice::Impl {
     drawn_screen.caret_visible = screen.caret_visible;
     drawn_screen.caret_row = screen.caret_row;
     drawn_screen.caret_column = screen.caret_column;
+    drawn_screen.caret_in_composition = screen.caret_in_composition;
     drawn_phase = phase;
     drawn = true;
     const RgbImage picture = LivePicture(screen, SystemFont(), phase);
