@@ -137,7 +137,7 @@ TEST(FileUnderTheRunTest, AFileReplacedOrRewrittenIsNotWrittenTo) {
 }
 
 // A link to the knowledge file put where the screenshot is to go, while the run talks: the
-// picture is not written over the file.
+// picture is not written over the file, and the run that could not keep it ends with status 1.
 TEST(FileUnderTheRunTest, AScreenshotIsNotWrittenOverTheFile) {
   TempDir dir;
   const std::string path = dir.File("PONIRUN.DTA");
@@ -153,7 +153,7 @@ TEST(FileUnderTheRunTest, AScreenshotIsNotWrittenOverTheFile) {
   run.Write("ばいばい\n");
   run.CloseInput();
   const Ended ended = run.Finish();
-  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.status, 1) << ended.err;
   EXPECT_EQ(ended.err, "ponirun: cannot write " + shot + ": it is the knowledge file\n");
   EXPECT_TRUE(ReadBytes(path) == learned) << "the picture was written over the file";
 }
