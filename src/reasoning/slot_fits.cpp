@@ -1,6 +1,7 @@
 #include "reasoning/slot_fits.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <numeric>
 #include <string_view>
@@ -52,26 +53,34 @@ std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
                                       const SjisString& pattern, int equal, uint64_t hash,
                                       const SjisString& query,
                                       std::deque<std::vector<int>>& merged) {
-  int first_word = -1;
-  std::vector<int>* sentences = nullptr;  // made once a second word fits
+  // The fitting words, mostly one or two, in a small list on the stack.
+  std::array<int, 8> few;
+  std::vector<int> many;
+  size_t count = 0;
+  size_t length = 0;
   ForEachFittingWord(index, k, pattern, equal, hash, query, [&](int word) {
-    if (first_word < 0) {
-      first_word = word;
-      return;
+    if (count < few.size()) {
+      few[count] = word;
+    } else {
+      if (many.empty()) many.assign(few.begin(), few.end());
+      many.push_back(word);
     }
-    if (sentences == nullptr) {
-      sentences = &merged.emplace_back();
-      const std::span<const int> of_first = index.in_slot[k][first_word];
-      sentences->assign(of_first.begin(), of_first.end());
-    }
-    const std::span<const int> of_word = index.in_slot[k][word];
-    sentences->insert(sentences->end(), of_word.begin(), of_word.end());
+    ++count;
+    length += index.in_slot[k][word].size();
   });
-  if (first_word < 0) return {};
-  if (sentences == nullptr) return index.in_slot[k][first_word];
-  std::sort(sentences->begin(), sentences->end());
-  sentences->erase(std::unique(sentences->begin(), sentences->end()), sentences->end());
-  return *sentences;
+  if (count == 0) return {};
+  const std::span<const int> words =
+      many.empty() ? std::span<const int>(few.data(), count) : std::span<const int>(many);
+  if (count == 1) return index.in_slot[k][words[0]];
+  std::vector<int>& sentences = merged.emplace_back();
+  sentences.reserve(length);
+  for (const int word : words) {
+    const std::span<const int> of_word = index.in_slot[k][word];
+    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
+  }
+  std::sort(sentences.begin(), sentences.end());
+  sentences.erase(std::unique(sentences.begin(), sentences.end()), sentences.end());
+  return sentences;
 }
 
 // The sentences that fit stored word `word`, no "?", as the pattern of slot k + 1: what the
