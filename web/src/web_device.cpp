@@ -41,6 +41,8 @@ enum PageEvent {
   kForget,
   kTalkAgain,
   kLost,
+  kSaveText,
+  kTeachText,
 };
 
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
@@ -119,6 +121,10 @@ std::optional<PageRequest> RequestOf(int event) {
       return PageRequest::TalkAgain;
     case kLost:
       return PageRequest::Lost;
+    case kSaveText:
+      return PageRequest::SaveText;
+    case kTeachText:
+      return PageRequest::TeachText;
     default:
       return std::nullopt;
   }
