@@ -384,7 +384,7 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
   display.Run("xdotool key Return");
   ASSERT_EQ(program.Wait(kPatience), 0);
   const std::string err = ReadBytes(dir.File("window.err"));
-  EXPECT_NE(err.find("screenshot saved to " + saved.filename().string()), std::string::npos) << err;
+  EXPECT_NE(err.find("screenshot saved to " + saved.string()), std::string::npos) << err;
 }
 
 // SDL's own events, as the keyboard and an input method send them, pushed into a window device
