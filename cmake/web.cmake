@@ -5,6 +5,9 @@
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Optimised for size: the site is downloaded, and the time of a turn is the drawing's.
+add_compile_options(-Oz)
+add_link_options(-Oz)
 
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
@@ -68,5 +71,7 @@ add_test(NAME page_in_chromium
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
           ${PONIRUN_NATIVE_BUILD}/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
+add_test(NAME site_compressed
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_compressed_test.sh ${PONIRUN_SITE})
 add_test(NAME site_licences
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_licences_test.sh ${PONIRUN_SITE} ${CMAKE_SOURCE_DIR})
