@@ -12,12 +12,12 @@ add_link_options(-Oz)
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
 # The program's code as the native build has it, without what the browser lacks: libpng (web/src
-# has a PNG writer of its own), a CP932 iconv (the table stands in), and of the devices all but
-# the plain one and the conversion of typed text.
+# has a PNG writer of its own), a CP932 iconv (the table stands in), Graphviz (--map writes only
+# .dot files), and of the devices all but the plain one and the conversion of typed text.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter)\\.cpp$")
-foreach(name command_line message_catalogue plain_device stream_line typed_text)
+  ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter|map/map_layout_graphviz)\\.cpp$")
+foreach(name command_line knowledge_place message_catalogue plain_device stream_line typed_text)
   list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()
 add_library(ponirun_web_core STATIC
@@ -73,5 +73,16 @@ add_test(NAME page_in_chromium
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
 add_test(NAME site_compressed
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_compressed_test.sh ${PONIRUN_SITE})
+# Japanese typed into the page through a real input method, in Chromium on a virtual display;
+# skipped where the framework or its anthy engine is not installed.
+set(PONIRUN_PAGE_IME_DISPLAY_ibus 210)
+set(PONIRUN_PAGE_IME_DISPLAY_fcitx5 230)
+foreach(framework ibus fcitx5)
+  add_test(NAME page_input_method_${framework}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/input_method_page_test.py
+            ${PONIRUN_SITE} ${framework} ${PONIRUN_PAGE_IME_DISPLAY_${framework}})
+  set_tests_properties(page_input_method_${framework} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 600 RUN_SERIAL TRUE)
+endforeach()
 add_test(NAME site_licences
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_licences_test.sh ${PONIRUN_SITE} ${CMAKE_SOURCE_DIR})

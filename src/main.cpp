@@ -12,8 +12,10 @@
 #include "dialogue/dialogue_loop.h"
 #include "exchange/commands.h"
 #include "knowledge/knowledge_file.h"
+#include "map/map_command.h"
 #include "platform/command_line.h"
 #include "platform/devices.h"
+#include "platform/knowledge_place.h"
 #include "platform/message_catalogue.h"
 #include "record/dialogue_state.h"
 
@@ -47,16 +49,23 @@ TextEncoding TextEncodingOf(const RunOptions& options) {
   return options.encoding == StreamEncoding::Cp932 ? TextEncoding::Cp932 : TextEncoding::Utf8;
 }
 
+// Opens the run's knowledge file into `file`, making its per-user folder first when the file
+// is new; false, with the reason on stderr, when it cannot serve.
+bool OpenRunsKnowledgeFile(const RunOptions& options, KnowledgeFile& file) {
+  file.path = options.file;
+  std::string problem = MakeFolderForNewFile(options.file, options.file_folder);
+  if (problem.empty()) problem = CheckKnowledgeFile(file);
+  if (problem.empty()) return true;
+  std::cerr << "ponirun: " << problem << "\n";
+  return false;
+}
+
 // Teaches a text into the knowledge file; a wait for the file's lock is told on stderr.
 int RunImport(const RunOptions& options) {
   auto state = std::make_unique<DialogueState>();
-  state->File.path = options.file;
   std::error_code ignored;
   const bool created = !std::filesystem::exists(options.file, ignored);
-  if (const std::string problem = CheckKnowledgeFile(state->File); !problem.empty()) {
-    std::cerr << "ponirun: " << problem << "\n";
-    return 1;
-  }
+  if (!OpenRunsKnowledgeFile(options, state->File)) return 1;
   const std::unique_ptr<Device> notices = MakePlainDevice(std::cin, std::cerr, options.encoding);
   state->Console.device = notices.get();
   return ImportKnowledge(*state, created, options.import_from, TextEncodingOf(options), std::cout,
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::cout << UsageText();
+    std::cout << UsageText(options->file);
     return 0;
   }
   if (options->version) {
@@ -89,12 +98,10 @@ int main(int argc, char** argv) {
     return ExportKnowledge(options->file, options->export_to, TextEncodingOf(*options));
   }
   if (!options->import_from.empty()) return RunImport(*options);
+  if (!options->map_to.empty())
+    return DrawKnowledgeMap(options->file, options->map_to, options->focus);
   auto state = std::make_unique<DialogueState>();
-  state->File.path = options->file;
-  if (const std::string problem = CheckKnowledgeFile(state->File); !problem.empty()) {
-    std::cerr << "ponirun: " << problem << "\n";
-    return 1;
-  }
+  if (!OpenRunsKnowledgeFile(*options, state->File)) return 1;
   state->Console.screenshot_path = options->screenshot;
   std::unique_ptr<Device> device = MakeDevice(*options, error);
   if (!device) {

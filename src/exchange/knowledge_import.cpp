@@ -6,6 +6,7 @@
 #include <set>
 
 #include "knowledge/knowledge_file.h"
+#include "knowledge/sentence_reader.h"
 #include "record/dialogue_state.h"
 #include "text/charset.h"
 #include "text/shared_texts.h"
@@ -21,23 +22,14 @@ bool IsBlank(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-// At least three words between separators, none empty; the separator is found at every byte,
-// as the reader finds it.
+// At least three words between separators, none empty.
 LineRefusal SentenceShape(std::string_view line) {
-  const std::string_view separator = WordSeparator().View();
-  int words = 1;
-  int first_empty = 0;
-  size_t word_start = 0;
-  for (size_t at = 0; at < line.size(); ++at) {
-    if (line.substr(at, separator.size()) != separator) continue;
-    if (at == word_start && first_empty == 0) first_empty = words;
-    ++words;
-    at += separator.size() - 1;
-    word_start = at + 1;
+  const std::vector<std::string_view> words = WordsOfLine(line);
+  const int count = static_cast<int>(words.size());
+  if (count < 3) return {LineRefusal::Kind::TooFewWords, {}, count};
+  for (int i = 0; i < count; ++i) {
+    if (words[static_cast<size_t>(i)].empty()) return {LineRefusal::Kind::EmptyWord, {}, i + 1};
   }
-  if (word_start == line.size() && first_empty == 0) first_empty = words;
-  if (words < 3) return {LineRefusal::Kind::TooFewWords, {}, words};
-  if (first_empty > 0) return {LineRefusal::Kind::EmptyWord, {}, first_empty};
   return {};
 }
 

@@ -87,3 +87,17 @@ void BuildNamePairs(DialogueState& state) {
   state.LastNamePair = pairs - 1;
   ++state.NamePairsGeneration;
 }
+
+std::vector<std::string_view> WordsOfLine(std::string_view line) {
+  const std::string_view separator = WordSeparator().View();
+  std::vector<std::string_view> words;
+  size_t word_start = 0;
+  for (size_t at = 0; at + 1 < line.size(); ++at) {
+    if (line.substr(at, separator.size()) != separator) continue;
+    words.push_back(line.substr(word_start, at - word_start));
+    at += separator.size() - 1;
+    word_start = at + 1;
+  }
+  words.push_back(line.substr(word_start));
+  return words;
+}

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 struct DialogueState;
 
@@ -16,6 +17,9 @@ struct SentenceSpans {
 
 // The line that begins at `pos`, read as ReadSentence reads it, without touching the state.
 [[nodiscard]] SentenceSpans SplitSentenceAt(const DialogueState& state, int pos);
+// All the words of one line without its line end, split where the separator stands at any
+// byte, as the reader splits them; one word, empty, for an empty line.
+[[nodiscard]] std::vector<std::string_view> WordsOfLine(std::string_view line);
 // Reads the line at ReadPos into Words(1..5) and WordCount; ReadPos to the next line.
 void ReadSentence(DialogueState& state);
 // Rebuilds NamePairs and LastNamePair from the whole text (A は B directly followed by B は A).

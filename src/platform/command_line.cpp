@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "platform/knowledge_place.h"
 #include "text/translation.h"
 
 namespace {
@@ -51,11 +52,14 @@ bool NameTheSameFile(const std::string& a, const std::string& b) {
 // The refusal of options that ask for more than one run, or for a file written over the
 // knowledge file.
 std::string ConflictOf(const RunOptions& options) {
-  if (!options.export_to.empty() && !options.import_from.empty())
-    return _("--export and --import are one at a time");
+  const int runs =
+      !options.export_to.empty() + !options.import_from.empty() + !options.map_to.empty();
+  if (runs > 1) return _("--export, --import and --map are one at a time");
+  if (!options.focus.empty() && options.map_to.empty()) return _("--focus goes with --map");
   const std::pair<const char*, const std::string*> written[] = {
       {"--screenshot", &options.screenshot},
       {"--export", &options.export_to},
+      {"--map", &options.map_to},
   };
   for (const auto& [option, path] : written) {
     if (path->empty() || *path == "-") continue;
@@ -103,9 +107,7 @@ const OptionRow kOptions[] = {
        options.scale = *scale;
        return std::string();
      }},
-    {"file", 0, "PATH",
-     N_("the knowledge file (default PONIRUN.DTA in this\n"
-        "directory)"),
+    {"file", 0, "PATH", N_("the knowledge file (default: see below)"),
      [](RunOptions& options, const std::string& value) {
        options.file = value;
        return NeedsAPath("file", value);
@@ -150,6 +152,20 @@ const OptionRow kOptions[] = {
      [](RunOptions& options, const std::string& value) {
        options.import_from = value;
        return NeedsAPath("import", value);
+     }},
+    {"map", 0, "FILE",
+     N_("draw what ponirun knows into FILE (.svg, .png or\n"
+        ".dot) and exit"),
+     [](RunOptions& options, const std::string& value) {
+       options.map_to = value;
+       return NeedsAPath("map", value);
+     }},
+    {"focus", 0, "WORD",
+     N_("with --map: only what lies within two arrows of\n"
+        "WORD"),
+     [](RunOptions& options, const std::string& value) {
+       options.focus = value;
+       return value.empty() ? std::string(_("--focus needs a word")) : std::string();
      }},
     {"help", 'h', nullptr, N_("show this help and exit"),
      [](RunOptions& options, const std::string&) {
@@ -202,7 +218,7 @@ std::string BadOption(std::string_view word, int letter, bool missing) {
 
 }  // namespace
 
-std::string UsageText() {
+std::string UsageText(const std::string& file) {
   std::string usage =
       _("Usage: ponirun [OPTION]...\n"
         "Talk with ぽにるん, who learns what you teach her into her knowledge file.\n"
@@ -225,6 +241,13 @@ std::string UsageText() {
       _("\n"
         "An option may be shortened to a beginning that no other option shares; a value\n"
         "follows as --file PATH or --file=PATH.\n");
+  usage +=
+      Filled(_("\n"
+               "Without --file the knowledge file is PONIRUN.DTA in the working directory when\n"
+               "there is one, else $XDG_DATA_HOME/ponirun/PONIRUN.DTA (XDG_DATA_HOME unset:\n"
+               "~/.local/share/ponirun/PONIRUN.DTA). This run's knowledge file:\n"
+               "  {1}\n"),
+             {file});
   return usage;
 }
 
@@ -247,6 +270,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
   argv.push_back(nullptr);
 
   RunOptions options;
+  bool file = false;
   bool plain = false;
   bool window = false;
   bool scale = false;
@@ -268,6 +292,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     error = kOptions[row].take(options, value);
     if (!error.empty()) return std::nullopt;
     const std::string_view name = kOptions[row].name;
+    file = file || name == "file";
     plain = plain || name == "plain";
     window = window || name == "window";
     scale = scale || name == "scale";
@@ -283,6 +308,11 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
   if (scale && !window) {
     error = _("--scale works only with --window");
     return std::nullopt;
+  }
+  if (!file) {
+    KnowledgePlace place = DefaultKnowledgePlace();
+    options.file = std::move(place.path);
+    options.file_folder = std::move(place.folder);
   }
   error = ConflictOf(options);
   if (!error.empty()) return std::nullopt;

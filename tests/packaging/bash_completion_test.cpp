@@ -52,7 +52,7 @@ TEST(BashCompletionTest, OffersWhatFitsTheWord) {
   const Case cases[] = {
       {{"ponirun", "--enc"}, {"--encoding"}},
       {{"ponirun", "--s"}, {"--scale", "--screenshot", "--seed"}},
-      {{"ponirun", "--plain", "--f"}, {"--file"}},
+      {{"ponirun", "--plain", "--f"}, {"--file", "--focus"}},
       {{"ponirun", "--encoding", ""}, {"cp932", "utf-8"}},
       {{"ponirun", "--encoding", "u"}, {"utf-8"}},
       {{"ponirun", "--encoding", "latin"}, {}},

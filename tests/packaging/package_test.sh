@@ -46,6 +46,8 @@ for package in libc6 libstdc++6 libncursesw6 libpng16-16; do
   grep -Eq "(^|, )$pattern \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 grep -Eq "(^|, )unifont(,|$)" <<<"$depends" || fail "Depends lacks unifont: $depends"
+# Graphviz for --map (its shlibs name no version).
+grep -Eq "(^|, )libgvc6( \(|,|$)" <<<"$depends" || fail "Depends lacks libgvc6: $depends"
 # The window's SDL2 is recommended, never required.
 grep -q sdl <<<"$depends" && fail "Depends names SDL2: $depends"
 grep -Eq "^libsdl2-[0-9.]+-0 \(>= [^)]+\)$" <<<"$recommends" || fail "Recommends is '$recommends'"
@@ -65,21 +67,28 @@ done
   "ponirun ($version)" ] || fail "the changelog does not start with version $version"
 [ "$("$root/usr/bin/ponirun" --version)" = "ponirun $version" ] || fail "--version of the package"
 
-# A short dialogue from a folder of its own: the knowledge file is PONIRUN.DTA there.
+# A short dialogue from a folder of its own, as a user with no knowledge yet: the knowledge
+# file is made in the user's data folder, private to the user, and nothing in the folder.
 mkdir "$work/unpacked" "$work/built"
 dialogue=$'はなこ\nぽにるん　すき　にんじん　ですか？\nうさぎ　すき　りんご\nうん\nばいばい\n'
-(cd "$work/unpacked" && printf %s "$dialogue" | "$root/usr/bin/ponirun" --seed 3 >out 2>err) ||
-  fail "the unpacked program ended with status $?: $(cat "$work/unpacked/err")"
-(cd "$work/built" && printf %s "$dialogue" | "$built" --seed 3 >out 2>err) || fail "the built program"
-cmp -s "$work/unpacked/out" "$work/built/out" ||
-  fail "the unpacked program said otherwise: $(diff "$work/built/out" "$work/unpacked/out")"
-[ -s "$work/unpacked/err" ] && fail "the unpacked program wrote to stderr: $(cat "$work/unpacked/err")"
-grep -q '^      ＞ばいばい$' "$work/unpacked/out" || fail "the dialogue did not reach the farewell"
-cmp -s "$work/unpacked/PONIRUN.DTA" "$work/built/PONIRUN.DTA" ||
+(cd "$work/unpacked" && printf %s "$dialogue" |
+  XDG_DATA_HOME="$work/unpacked-data" "$root/usr/bin/ponirun" --seed 3 >../unpacked.out 2>../unpacked.err) ||
+  fail "the unpacked program ended with status $?: $(cat "$work/unpacked.err")"
+(cd "$work/built" && printf %s "$dialogue" |
+  XDG_DATA_HOME="$work/built-data" "$built" --seed 3 >../built.out 2>../built.err) ||
+  fail "the built program"
+cmp -s "$work/unpacked.out" "$work/built.out" ||
+  fail "the unpacked program said otherwise: $(diff "$work/built.out" "$work/unpacked.out")"
+[ -s "$work/unpacked.err" ] && fail "the unpacked program wrote to stderr: $(cat "$work/unpacked.err")"
+grep -q '^      ＞ばいばい$' "$work/unpacked.out" || fail "the dialogue did not reach the farewell"
+[ -z "$(ls -A "$work/unpacked")" ] || fail "the run wrote into its working folder: $(ls "$work/unpacked")"
+knowledge="$work/unpacked-data/ponirun/PONIRUN.DTA"
+[ "$(stat -c %a "$(dirname "$knowledge")")" = 700 ] || fail "the data folder is not private"
+cmp -s "$knowledge" "$work/built-data/ponirun/PONIRUN.DTA" ||
   fail "the unpacked program's knowledge file differs"
 printf 'うさぎ　すき　りんご\r\n' | iconv -f UTF-8 -t CP932 >"$work/learned"
-tail -c "$(stat -c %s "$work/learned")" "$work/unpacked/PONIRUN.DTA" | cmp -s - "$work/learned" ||
-  fail "the learned sentence is not the last line of PONIRUN.DTA"
+tail -c "$(stat -c %s "$work/learned")" "$knowledge" | cmp -s - "$work/learned" ||
+  fail "the learned sentence is not the last line of $knowledge"
 
 # The window module the unpacked program maps is its own, not the build folder's.
 module="$root/usr/lib/ponirun/libponirun_window.so"

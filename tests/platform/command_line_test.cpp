@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/knowledge_place.h"
+
 namespace {
 
 TEST(CommandLineTest, ReadsEveryOption) {
@@ -33,6 +35,10 @@ TEST(CommandLineTest, ReadsTheRunsInPlaceOfADialogue) {
   options = ParseCommandLine({"--import", "in.txt", "--file", "k.dta"}, error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->import_from, "in.txt");
+  options = ParseCommandLine({"--map", "m.svg", "--focus=うさぎ"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->map_to, "m.svg");
+  EXPECT_EQ(options->focus, "うさぎ");
 }
 
 TEST(CommandLineTest, DefaultsWithoutOptions) {
@@ -40,9 +46,15 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
   auto options = ParseCommandLine({}, error);
   ASSERT_TRUE(options);
   EXPECT_EQ(options->front, RunOptions::Front::Automatic);
-  EXPECT_EQ(options->file, "PONIRUN.DTA");
+  EXPECT_EQ(options->file, DefaultKnowledgePlace().path);
+  EXPECT_EQ(options->file_folder, DefaultKnowledgePlace().folder);
   EXPECT_FALSE(options->seed);
   EXPECT_EQ(options->scale, 2);
+  // --file wins over the default place, and no folder is made for it.
+  options = ParseCommandLine({"--file", "k.dta"}, error);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->file, "k.dta");
+  EXPECT_EQ(options->file_folder, "");
 }
 
 // The forms GNU programs take: values after '=', the one-letter help, "--" at the end of the
@@ -58,9 +70,9 @@ TEST(CommandLineTest, TakesTheGnuForms) {
       {{"--file=k.dta", "--seed=3"}, "k.dta", 3, false},
       {{"--file=a=b.dta", "--seed=-7"}, "a=b.dta", -7, false},
       {{"--fi", "k.dta", "--se=3"}, "k.dta", 3, false},
-      {{"--f=k.dta", "--see", "3", "--"}, "k.dta", 3, false},
-      {{"--seed", "3", "-h"}, "PONIRUN.DTA", 3, true},
-      {{"--seed", "3", "--he"}, "PONIRUN.DTA", 3, true},
+      {{"--fil=k.dta", "--see", "3", "--"}, "k.dta", 3, false},
+      {{"--seed", "3", "-h"}, DefaultKnowledgePlace().path, 3, true},
+      {{"--seed", "3", "--he"}, DefaultKnowledgePlace().path, 3, true},
       {{"--file", "--seed", "--seed", "3"}, "--seed", 3, false},
       {{"--file", "-h", "--seed", "3"}, "-h", 3, false},
   };
@@ -108,9 +120,13 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
       {{"--plain", "--scale=3"}, "--scale works only with --window"},
       {{"--export"}, "option --export needs a value"},
       {{"--import", ""}, "--import needs a path"},
-      {{"--export", "-", "--import", "-"}, "--export and --import are one at a time"},
+      {{"--export", "-", "--import", "-"}, "--export, --import and --map are one at a time"},
+      {{"--map", "m.svg", "--import", "-"}, "--export, --import and --map are one at a time"},
       {{"--file", "k.dta", "--export", "./k.dta"},
        "--export ./k.dta would replace the knowledge file k.dta"},
+      {{"--file", "k.dta", "--map", "k.dta"}, "--map k.dta would replace the knowledge file k.dta"},
+      {{"--focus", "a"}, "--focus goes with --map"},
+      {{"--map", "m.svg", "--focus="}, "--focus needs a word"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -123,13 +139,15 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
 
 // Every option is in --help, with its value's name, on lines that fit 80 columns.
 TEST(CommandLineTest, HelpNamesEveryOption) {
-  const std::string usage = UsageText();
+  const std::string usage = UsageText("/data/ponirun/PONIRUN.DTA");
   for (const char* option :
        {"      --plain ", "      --window ", "      --scale N ", "      --file PATH ",
         "      --seed N ", "      --encoding ENC ", "      --screenshot FILE ",
-        "      --export FILE ", "      --import FILE ", "  -h, --help ", "      --version "}) {
+        "      --export FILE ", "      --import FILE ", "      --map FILE ", "      --focus WORD ",
+        "  -h, --help ", "      --version "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
+  EXPECT_TRUE(usage.ends_with("This run's knowledge file:\n  /data/ponirun/PONIRUN.DTA\n"));
   std::istringstream lines(usage);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
 }

@@ -6,7 +6,7 @@
 // The program's numbers of the page's events (web/src/web_device.cpp).
 const PageEvent = {
   text: 0, Enter: 1, Backspace: 2, Delete: 3, ArrowLeft: 4, ArrowRight: 5, Home: 6, End: 7,
-  clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11,
+  clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11, composing: 12,
   screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24,
 };
 // What showed the program that an upload is not a knowledge file (FileJudgement::Kind).
@@ -464,6 +464,18 @@ function setUpTyping() {
   });
 }
 
+// The input method's composition mirrored on the canvas at the caret, as the native window
+// shows it: its caret (characters in front of it) and text; the field keeps its own, where
+// the candidate window opens. The field holds nothing else while it composes.
+function setUpComposition() {
+  const line = $('line');
+  const mirror = (text, caret) => ponirunPage.post(PageEvent.composing, `${caret} ${text}`);
+  line.addEventListener('input', (e) => {
+    if (e.isComposing) mirror(line.value, [...line.value.slice(0, line.selectionStart)].length);
+  });
+  line.addEventListener('compositionend', () => mirror('', 0));
+}
+
 function setUpSound() {
   for (const gesture of ['keydown', 'pointerdown']) {
     document.addEventListener(gesture, ponirunPage.startSound, { capture: true });
@@ -554,6 +566,7 @@ function startProgram() {
 }
 
 setUpTyping();
+setUpComposition();
 setUpSound();
 setUpButtons();
 window.addEventListener('resize', fitScreen);

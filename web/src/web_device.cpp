@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ enum PageEvent {
   kEndOfInput,
   kEndOrDelete,
   kOtherKey,
+  kComposing,  // the input method's composition: its caret, a blank, its text (UTF-8)
   kScreenshot = 20,
   kUpload,
   kForget,
@@ -149,6 +151,8 @@ struct WebDevice::Impl {
     for (int event; (event = PageNextEvent(text_buffer, sizeof text_buffer)) >= 0;) {
       if (event == kText) {
         TakeText(text_buffer);
+      } else if (event == kComposing) {
+        TakeComposition(text_buffer);
       } else if (const auto kind = KeyOf(event)) {
         if (in_run) keys.push_back(Key{*kind, {}});
       } else if (event == kScreenshot) {
@@ -173,6 +177,14 @@ struct WebDevice::Impl {
     for (const std::string_view character : SplitCharacters(typed.View())) {
       keys.push_back(Key{Key::Kind::Text, SjisString(std::string(character))});
     }
+  }
+
+  void TakeComposition(const char* event) {
+    char* text = nullptr;
+    const long caret = std::strtol(event, &text, 10);
+    if (!in_run || *text != ' ') return;
+    keys.push_back(
+        Key{Key::Kind::Composing, {}, ComposingText(text + 1, static_cast<int>(caret), 0)});
   }
 
   // In a burst of keys the bells are one, rung when the burst has been taken.
