@@ -5,9 +5,6 @@
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Optimised for size: the site is downloaded, and the time of a turn is the drawing's.
-add_compile_options(-Oz)
-add_link_options(-Oz)
 
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
