@@ -58,7 +58,7 @@ int RunDialogue(DialogueState& state, bool fixed_seed, int seed) {
     } catch (const InputEnded&) {
       SayFarewell(state);
     }
-    return 0;
+    return state.Console.screenshot_failed ? 1 : 0;
   } catch (const RunStopped& stop) {
     FatalError(state.Console, stop);
     Show(state.Console);

@@ -73,5 +73,6 @@ void SaveRequestedScreenshot(Console& console, int knowledge_fd) {
   std::string error;
   if (!WriteScreenshot(console.model, console.screenshot_path, knowledge_fd, error)) {
     std::cerr << "ponirun: " << error << "\n";
+    console.screenshot_failed = true;
   }
 }

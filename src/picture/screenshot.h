@@ -14,5 +14,6 @@
 // A last symbolic link is followed only to a file that is there.
 [[nodiscard]] bool SaveScreenshot(const Screen& screen, const std::string& path);
 // Writes console.screenshot_path when one was asked for (right before the farewell clears),
-// but not over the knowledge file open on `knowledge_fd`, by any name.
+// but not over the knowledge file open on `knowledge_fd`, by any name; a failure is said on
+// stderr and marked in console.screenshot_failed.
 void SaveRequestedScreenshot(Console& console, int knowledge_fd);

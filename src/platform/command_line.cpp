@@ -2,9 +2,12 @@
 
 #include <getopt.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/knowledge_place.h"
@@ -67,6 +70,26 @@ std::string ConflictOf(const RunOptions& options) {
       return Filled(_("{1} {2} would replace the knowledge file {3}"),
                     {option, *path, options.file});
     }
+  }
+  return {};
+}
+
+// Why the picture --screenshot asks for could not be written where it is to go: its folder
+// missing or not writable, or the path a folder itself; empty when it can.
+std::string ScreenshotPlaceProblem(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    return Filled(_("--screenshot {1} is a folder, not a file"), {path});
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  const std::string checked = folder.empty() ? "." : folder;
+  if (!std::filesystem::is_directory(checked, ignored)) {
+    return Filled(_("--screenshot {1}: there is no folder {2}"), {path, checked});
+  }
+  if (access(checked.c_str(), W_OK | X_OK) != 0) {
+    return Filled(_("--screenshot {1}: cannot write into the folder {2}: {3}"),
+                  {path, checked, std::strerror(errno)});
   }
   return {};
 }
@@ -315,6 +338,7 @@ std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& argum
     options.file_folder = std::move(place.folder);
   }
   error = ConflictOf(options);
+  if (error.empty()) error = ScreenshotPlaceProblem(options.screenshot);
   if (!error.empty()) return std::nullopt;
   return options;
 }

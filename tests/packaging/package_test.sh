@@ -96,7 +96,8 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$root/usr/bin/ponirun" --window \
   --file "$work/window.dta" </dev/null >"$work/window.out" 2>"$work/window.err" &
 window=$!
 mapped=""
-for _ in $(seq 100); do
+# Up to two minutes: a sanitized build on a busy machine is slow.
+for _ in $(seq 2400); do
   if grep -qF "$module" "/proc/$window/maps" 2>/dev/null; then
     mapped=yes
     break

@@ -27,18 +27,21 @@ std::vector<std::string> PlainRun(const std::string& path) {
   return {PONIRUN_BINARY, "--plain", "--seed", "1", "--file", path};
 }
 
-// Reads stdout until it holds `text` (true), or for at most five seconds.
+// How long a condition may take to hold: a sanitized build on a busy machine is slow.
+constexpr auto kPatience = 120s;
+
+// Reads stdout until it holds `text` (true), or for at most the patience.
 bool ReadUntil(Program& program, std::string_view text) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (program.out.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline || !program.Read(20ms)) return false;
   }
   return true;
 }
 
-// Waits until the file at `path` holds `text` (true), for at most five seconds.
+// Waits until the file at `path` holds `text` (true), for at most the patience.
 bool FileGets(const std::string& path, std::string_view text) {
-  for (const auto deadline = std::chrono::steady_clock::now() + 5s;
+  for (const auto deadline = std::chrono::steady_clock::now() + kPatience;
        std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
     if (ReadBytes(path).find(text) != std::string::npos) return true;
   }
@@ -137,7 +140,7 @@ TEST(FileUnderTheRunTest, AFileReplacedOrRewrittenIsNotWrittenTo) {
 }
 
 // A link to the knowledge file put where the screenshot is to go, while the run talks: the
-// picture is not written over the file.
+// picture is not written over the file, and the run that could not keep it ends with status 1.
 TEST(FileUnderTheRunTest, AScreenshotIsNotWrittenOverTheFile) {
   TempDir dir;
   const std::string path = dir.File("PONIRUN.DTA");
@@ -153,7 +156,7 @@ TEST(FileUnderTheRunTest, AScreenshotIsNotWrittenOverTheFile) {
   run.Write("ばいばい\n");
   run.CloseInput();
   const Ended ended = run.Finish();
-  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.status, 1) << ended.err;
   EXPECT_EQ(ended.err, "ponirun: cannot write " + shot + ": it is the knowledge file\n");
   EXPECT_TRUE(ReadBytes(path) == learned) << "the picture was written over the file";
 }

@@ -197,5 +197,42 @@ TEST(HostileStartTest, AScreenshotNamingTheKnowledgeFileIsRefused) {
   EXPECT_TRUE(ReadBytes(dir.File("shot.png")).starts_with("\x89PNG"));
 }
 
+// A picture that could not be written where it is to go is refused before anything is shown;
+// one that fails at the farewell all the same ends the run with status 1.
+TEST(HostileStartTest, AScreenshotIsCheckedAtStartAndAFailedOneIsStatusOne) {
+  TempDir dir;
+  const std::string path = dir.File("PONIRUN.DTA");
+  fs::create_directory(dir.File("sub"));
+  struct Case {
+    std::string screenshot;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/x.png", "--screenshot /nonexistent/x.png: there is no folder /nonexistent"},
+      {dir.File("sub"), "--screenshot " + dir.File("sub") + " is a folder, not a file"},
+      {dir.File("PONIRUN.DTA/x.png"),
+       "--screenshot " + dir.File("PONIRUN.DTA/x.png") + ": there is no folder " + path},
+  };
+  WriteBytes(path, ReturningHeader());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screenshot);
+    const Ended ended = RunProgram(PlainRun(path, {"--screenshot", c.screenshot}), "ばいばい\n",
+                                   dir.File("stderr"));
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(ended.err, "ponirun: " + c.error + "\n");
+    EXPECT_TRUE(ReadBytes(path) == ReturningHeader());
+  }
+  // A link to a file that is not there passes the start, and is not followed at the end.
+  fs::create_symlink(dir.File("sub/missing.png"), dir.File("link.png"));
+  const Ended ended = RunProgram(PlainRun(path, {"--screenshot", dir.File("link.png")}),
+                                 "ばいばい\n", dir.File("stderr"));
+  EXPECT_EQ(ended.status, 1) << ended.err;
+  EXPECT_NE(ended.out.find(kFarewell), std::string::npos);
+  EXPECT_EQ(Occurrences(ended.err, "\n"), 1u) << ended.err;
+  EXPECT_NE(ended.err.find(dir.File("link.png")), std::string::npos) << ended.err;
+  EXPECT_FALSE(fs::exists(dir.File("sub/missing.png")));
+}
+
 }  // namespace
 }  // namespace reliability

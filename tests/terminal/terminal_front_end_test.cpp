@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 #include "terminal/tmux_session.h"
 #include "text/charset.h"
@@ -20,6 +22,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using Rows = std::vector<TerminalRow>;
+
+// The system calls in which a program waits for a key.
+constexpr long kInputWaits[] = {SYS_read,
+#if defined(SYS_poll)
+                                SYS_poll,
+#endif
+#if defined(SYS_select)
+                                SYS_select,
+#endif
+                                SYS_ppoll, SYS_pselect6};
 
 // A knowledge file of a returning user: the name and the lines, in CP932.
 std::string KnowledgeFileOf(const std::string& name, const std::vector<std::string>& lines) {
@@ -85,8 +97,7 @@ class TerminalFrontEndTest : public ::testing::Test {
         << "echo \"EXIT=$?\"\n"
         << "[ \"$(stty -g)\" = \"$modes\" ] && echo RESTORED\n"
         << "exec sleep 600\n";
-    session_ =
-        std::make_unique<TmuxSession>(dir_.File("run.sh"), dir_.File("bells"), width, height);
+    session_ = std::make_unique<TmuxSession>(dir_.File("run.sh"), width, height);
   }
 
   // Waits for the first prompt, after the greeting and the loading bell.
@@ -97,14 +108,9 @@ class TerminalFrontEndTest : public ::testing::Test {
     })) << Screen();
   }
 
-  int Bells() { return static_cast<int>(Count(ReadBytes(dir_.File("bells")), "\n")); }
+  // Until tmux has heard `n` bells.
   bool WaitForBells(int n) {
-    for (auto deadline = std::chrono::steady_clock::now() + 5s;
-         std::chrono::steady_clock::now() < deadline;) {
-      if (Bells() >= n) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return session_->WaitFor([&](const Rows&) { return session_->Bells() >= n; });
   }
 
   // Types a line, presses Enter and waits until the program asks for the next one.
@@ -124,14 +130,21 @@ class TerminalFrontEndTest : public ::testing::Test {
     })) << Screen();
   }
 
-  // Waits until the number of bells stops growing and gives it.
-  int SettledBells() {
-    for (int last = -1;;) {
-      std::this_thread::sleep_for(150ms);
-      const int now = Bells();
-      if (now == last) return now;
-      last = now;
-    }
+  // Presses Home as a mark behind the keys sent before it, and waits until the caret stands at
+  // the start of the line in `row`: the program has taken every key before the mark.
+  void WaitForKeysTaken(int row = 11) {
+    session_->Keys({"Home"});
+    ASSERT_TRUE(session_->WaitFor([&](const Rows&) {
+      return session_->Cursor() == std::make_pair(row, 9);
+    })) << Screen();
+  }
+
+  // Whether the program sleeps in a system call that waits for input.
+  bool WaitsForInput() {
+    const pid_t program = session_->Program();
+    const auto call = program > 0 ? SleepingSystemCall(program) : std::nullopt;
+    return call && std::find(std::begin(kInputWaits), std::end(kInputWaits), *call) !=
+                       std::end(kInputWaits);
   }
 
   std::string Screen() {
@@ -287,14 +300,14 @@ TEST_F(TerminalFrontEndTest, TheLineHoldsAtMost255BytesAndOnlyCp932Characters) {
     for (size_t r = 10; r < rows.size(); ++r) text += rows[r].Text();
     return text;
   };
-  int bells = SettledBells();
+  int bells = session_->Bells();
   session_->Type(std::string(255, 'a'));
   ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return Count(typed(), "a") == 255; }))
       << Screen();
-  EXPECT_EQ(SettledBells(), bells) << "the 255th byte still fits";
+  EXPECT_EQ(session_->Bells(), bells) << "the 255th byte still fits";
   session_->Type("aa");
   EXPECT_TRUE(WaitForBells(bells + 1)) << "a key past the limit beeps";
-  std::this_thread::sleep_for(200ms);
+  WaitForKeysTaken();
   EXPECT_EQ(Count(typed(), "a"), 255u);
 
   session_->Keys({"C-u"});
@@ -303,13 +316,13 @@ TEST_F(TerminalFrontEndTest, TheLineHoldsAtMost255BytesAndOnlyCp932Characters) {
   session_->Type(japanese + "b");  // 127 × 2 bytes fit; then one byte
   session_->Type("c");
   ASSERT_TRUE(session_->WaitFor([&](const Rows&) { return Count(typed(), "b") == 1; })) << Screen();
-  std::this_thread::sleep_for(200ms);
+  WaitForKeysTaken();
   EXPECT_EQ(Count(typed(), "ぬ"), 127u);
   EXPECT_EQ(Count(typed(), "c"), 0u);
 
   // A character without a CP932 form beeps and is not inserted.
   session_->Keys({"C-u"});
-  bells = SettledBells();
+  bells = session_->Bells();
   session_->Type("x😀y");
   ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 9) == "xy"; }))
       << Screen();
@@ -325,7 +338,7 @@ constexpr auto kMegabytePasteLimit = 2s;
 
 TEST_F(TerminalFrontEndTest, AMegabytePasteIsTakenAtTerminalSpeedAndCutAt255Bytes) {
   StartAtPrompt();
-  const int bells = SettledBells();
+  const int bells = session_->Bells();
   std::string pasted;
   for (int i = 0; pasted.size() < 1024 * 1024; ++i) pasted += i % 7 == 0 ? "ぬ" : "a";
   const std::string kept = pasted.substr(0, 263);  // 36 × ぬ and 219 × a: 255 bytes of CP932
@@ -341,7 +354,7 @@ TEST_F(TerminalFrontEndTest, AMegabytePasteIsTakenAtTerminalSpeedAndCutAt255Byte
   for (int r = echo; r < echo + 3; ++r) typed += rows[r].Text();
   EXPECT_TRUE(StartsWith(typed, kept)) << Screen();
   EXPECT_EQ(typed.find(kept + "a"), std::string::npos) << "more than 255 bytes were kept";
-  const int rang = SettledBells() - bells;
+  const int rang = session_->Bells() - bells;
   EXPECT_GE(rang, 1) << "the bytes past the limit beep";
   EXPECT_LE(rang, 100) << "one bell for each burst of keys, not each key";
 }
@@ -369,9 +382,7 @@ TEST_F(TerminalFrontEndTest, PastedKeysEditTheLineAsTypedKeysDo) {
     SCOPED_TRACE(c.pasted);
     StartAtPrompt();
     session_->Paste(c.pasted, dir_.File("paste"));
-    EXPECT_TRUE(session_->WaitFor([&](const Rows& rows) { return Shown(rows[10], 7) == c.shown; }))
-        << Screen();
-    std::this_thread::sleep_for(200ms);
+    WaitForKeysTaken();
     EXPECT_EQ(Shown(session_->Rows()[10], 7), c.shown) << Screen();
     session_.reset();
   }
@@ -485,20 +496,23 @@ TEST_F(TerminalFrontEndTest, EveryEndingLeavesTheBannerOnARestoredTerminal) {
   }
 }
 
+// Both runs are timed from the moment Ctrl-D is sent, before the pause can begin. The key sent
+// with Ctrl-D waits when the pause begins, so it ends the pause at once: that run ends a second
+// sooner than the one without, whatever else slows both.
 TEST_F(TerminalFrontEndTest, TheFarewellPausesForASecondOrUntilAKey) {
+  std::chrono::steady_clock::duration alone{};
   for (const bool press : {false, true}) {
     SCOPED_TRACE(press ? "a key pressed" : "no key");
     StartAtPrompt();
-    session_->Keys({"C-d"});
-    ASSERT_TRUE(session_->WaitForText("ほな、さいなら～")) << Screen();
-    const auto said = std::chrono::steady_clock::now();
-    if (press) session_->Type("x");
+    const auto sent = std::chrono::steady_clock::now();
+    session_->Keys(press ? std::vector<std::string>{"C-d", "x"} : std::vector<std::string>{"C-d"});
     ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
-    const auto paused = std::chrono::steady_clock::now() - said;
+    const auto took = std::chrono::steady_clock::now() - sent;
     if (press) {
-      EXPECT_LT(paused, 800ms);
+      EXPECT_LT(took, alone - 500ms) << "the key did not end the pause";
     } else {
-      EXPECT_GE(paused, 900ms);
+      EXPECT_GE(took, 1s);
+      alone = took;
     }
     session_.reset();
   }
@@ -511,7 +525,10 @@ TEST_F(TerminalFrontEndTest, AFatalErrorWaitsForAKeyAndStaysReadable) {
   no_room_ = true;
   Start();
   ASSERT_TRUE(session_->WaitForText("何かキーを押してください")) << Screen();
-  std::this_thread::sleep_for(300ms);
+  // The report waits for a key: the program sits in a wait for input, or it has ended.
+  ASSERT_TRUE(session_->WaitFor([&](const Rows& rows) {
+    return WaitsForInput() || TmuxSession::RowWith(rows, "EXIT=") > 0;
+  })) << Screen();
   EXPECT_EQ(TmuxSession::RowWith(session_->Rows(), "EXIT="), 0) << "the report waits for a key";
   session_->Type("x");
   ASSERT_TRUE(session_->WaitForText("RESTORED")) << Screen();
@@ -617,7 +634,7 @@ TEST_F(TerminalFrontEndTest, CtrlZStopsTheRunOnARestoredTerminalAndFgGoesOn) {
       << "cd '" << dir_.Path().string() << "'\n"
       << "export TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ '\n"
       << "exec bash --norc --noprofile -i\n";
-  session_ = std::make_unique<TmuxSession>(dir_.File("shell.sh"), dir_.File("bells"));
+  session_ = std::make_unique<TmuxSession>(dir_.File("shell.sh"));
   const auto row_is = [&](const std::string& text) {
     return session_->WaitFor([&](const Rows& rows) {
       return std::any_of(rows.begin(), rows.end(),

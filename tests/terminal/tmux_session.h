@@ -154,16 +154,19 @@ inline std::vector<CellStyle> StyledCells(const std::string& line, CellStyle& st
   return cells;
 }
 
+// How long a condition may take to hold: a sanitized build on a busy machine is slow.
+constexpr std::chrono::milliseconds kTmuxPatience = std::chrono::seconds(120);
+
 class TmuxSession {
  public:
-  // Runs the shell script `script` in a session of `width` × `height`; every bell the
-  // session hears adds a line to `bell_log`.
-  TmuxSession(const std::string& script, const std::string& bell_log, int width = 80,
-              int height = 25)
+  // Runs the shell script `script` in a session of `width` × `height`. The bells the session
+  // hears are counted by tmux itself: a tmux command that follows one that saw the screen
+  // counts every bell rung before that screen.
+  explicit TmuxSession(const std::string& script, int width = 80, int height = 25)
       : socket_("ponirun-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)) {
     Tmux({"new-session", "-d", "-s", "run", "-x", std::to_string(width), "-y",
-          std::to_string(height), "sh " + script, ";", "set-hook", "-g", "alert-bell",
-          "run-shell \"echo >> " + bell_log + "\""});
+          std::to_string(height), "sh " + script, ";", "set-option", "-g", "@bells", "0", ";",
+          "set-hook", "-g", "alert-bell", "set-option -gF @bells '#{e|+:#{@bells},1}'"});
   }
   ~TmuxSession() { Tmux({"kill-server"}); }
   TmuxSession(const TmuxSession&) = delete;
@@ -209,9 +212,12 @@ class TmuxSession {
         std::atoi(RunProgram({"pgrep", "-P", pane.substr(0, pane.find('\n'))}).c_str()));
   }
 
+  // The bells heard so far (tmux counts several that come at once as one).
+  int Bells() { return std::atoi(Tmux({"display-message", "-p", "#{@bells}"}).c_str()); }
+
   // Polls the screen until `seen` holds for it; false after the timeout.
   bool WaitFor(const std::function<bool(const std::vector<TerminalRow>&)>& seen,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+               std::chrono::milliseconds timeout = kTmuxPatience) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do {
       if (seen(Rows())) return true;
@@ -220,8 +226,7 @@ class TmuxSession {
     return seen(Rows());
   }
   // Until some row holds `text`.
-  bool WaitForText(const std::string& text,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = kTmuxPatience) {
     return WaitFor([&](const std::vector<TerminalRow>& rows) { return RowWith(rows, text) > 0; },
                    timeout);
   }

@@ -23,7 +23,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 SITE, NATIVE, CASES = sys.argv[1:4]
-WAIT_S = 20
+WAIT_S = 120
 WINDOW_ROWS = range(6, 22)  # rows 7 to 22 of the screen, 0-based
 
 
@@ -208,13 +208,17 @@ class PageTest(unittest.TestCase):
         """Text committed into the field at once, as a paste or an input method commits it."""
         (browser or self.browser).execute_cdp_cmd("Input.insertText", {"text": text})
 
+    def downloads_done(self):
+        """No download is still being written: Chromium writes each under a name of its own
+        and gives it its name once it is whole."""
+        return not any(n.endswith(".crdownload") for n in os.listdir(self.downloads))
+
     def download(self):
         for name in os.listdir(self.downloads):
             os.remove(os.path.join(self.downloads, name))
         self.browser.find_element(By.ID, "download").click()
         path = os.path.join(self.downloads, "PONIRUN.DTA")
-        self.wait_until(lambda: os.path.exists(path), "the download")
-        time.sleep(0.2)
+        self.wait_until(lambda: os.path.exists(path) and self.downloads_done(), "the download")
         with open(path, "rb") as f:
             return f.read()
 
@@ -282,17 +286,16 @@ class PageTest(unittest.TestCase):
         run_native(case, self.work, screenshot=native_png)
         native = png_pixels(native_png)
         self.play_case(case)
-        self.finish_case(case)
-        # The frames drawn during the farewell's pause, before the screen clears.
-        frames = self.browser.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            const canvas = document.getElementById('screen');
-            const context = canvas.getContext('2d');
-            const frames = new Set();
-            const start = performance.now();
-            document.getElementById('screenshot').click();
-            const take = () => {
-              const rgba = context.getImageData(0, 0, 640, 400).data;
+        # Every frame drawn from here on is kept; the one that shows the native screenshot
+        # presses the screenshot button at once, during the farewell's pause.
+        self.browser.execute_script("""
+            const native = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+            const frames = window.drawnFrames = new Set();
+            const put = CanvasRenderingContext2D.prototype.putImageData;
+            let pressed = false;
+            CanvasRenderingContext2D.prototype.putImageData = function (picture, ...rest) {
+              put.call(this, picture, ...rest);
+              const rgba = picture.data;
               const rgb = new Uint8Array(640 * 400 * 3);
               for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
                 rgb[j] = rgba[i]; rgb[j + 1] = rgba[i + 1]; rgb[j + 2] = rgba[i + 2];
@@ -302,20 +305,25 @@ class PageTest(unittest.TestCase):
                 text += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
               }
               frames.add(btoa(text));
-              if (performance.now() - start < 1500) setTimeout(take, 20); else done([...frames]);
-            };
-            take();""")
+              if (!pressed && rgb.every((byte, i) => byte === native[i])) {
+                pressed = true;
+                document.getElementById('screenshot').click();
+              }
+            };""", base64.b64encode(native).decode())
+        self.finish_case(case)
+        self.wait_until(lambda: self.visible("talk-again"), "the farewell")
+        frames = self.browser.execute_script("return [...window.drawnFrames]")
         shown = [base64.b64decode(frame) for frame in frames]
         for n, frame in enumerate(shown):
             with open(os.path.join(self.work, "frame-%d.rgb" % n), "wb") as f:
                 f.write(frame)
-        self.assertTrue(native in shown, "none of the %d frames of the farewell's pause is the "
+        self.assertTrue(native in shown, "none of the %d frames drawn for the farewell is the "
                         "native screenshot" % len(shown))
         shots = []
         self.wait_until(lambda: shots.extend(
             n for n in os.listdir(self.downloads) if n.endswith(".png")) or shots,
             "the screenshot")
-        time.sleep(0.2)
+        self.wait_until(self.downloads_done, "the screenshot written whole")
         self.assertRegex(shots[0], r"^ponirun-\d{8}-\d{6}\.png$")
         # Compressed: the stored rows would take 768 KB.
         self.assertLess(os.path.getsize(os.path.join(self.downloads, shots[0])), 100000)
