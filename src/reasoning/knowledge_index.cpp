@@ -229,6 +229,7 @@ void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
   ReadSentencesFrom(index, state, index.end_pos);
   ListNewSentences(index, first_sentence);
   ListNameVariants(index, first_word);
+  index.fits_of_words = {};  // new sentences fit the old words, new words become them
 }
 
 std::shared_ptr<KnowledgeIndex> BuildIndex(DialogueState& state) {

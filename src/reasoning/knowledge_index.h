@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,15 @@ struct KnowledgeIndex {
   int WordNumber(std::string_view word) const;
 
   TextNumbers word_numbers;  // the words by their HashText
+
+  // The sentences that fit a stored word as the pattern of a slot, by slot − 1 and word, made
+  // when a search first asks for them and dropped when the index reads more lines.
+  struct FitsOfWords {
+    std::vector<std::span<const int>> of_word;  // into in_slot, or into `merged`
+    std::vector<char> made;
+    std::deque<std::vector<int>> merged;  // the sentences of words that more than one word fits
+  };
+  mutable std::array<FitsOfWords, 3> fits_of_words;
 };
 
 // The index of the text and name pairs the state holds now. Whoever writes the text or the pairs

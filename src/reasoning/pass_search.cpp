@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <deque>
 #include <span>
 #include <utility>
 
@@ -19,12 +20,13 @@ constexpr int kMatchRows = decltype(DialogueState::Matches)::kRows;
 // The distinct patterns one slot takes over the passes of a search, with the sentences that
 // fit each, in text order.
 struct SlotPatterns {
-  std::vector<int> of_pass;  // pass → pattern
-  ListsByKey fitting;        // pattern → the sentences that fit it
+  std::vector<int> of_pass;                   // pass → pattern
+  std::vector<std::span<const int>> fitting;  // pattern → the sentences that fit it
+  std::deque<std::vector<int>> worked_out;    // those of them the index does not hold
 
-  int Count() const { return static_cast<int>(fitting.start.size()) - 1; }
+  int Count() const { return static_cast<int>(fitting.size()); }
   bool FitsLastSentence(int pattern, int sentences) const {
-    const std::span<const int> fit = fitting[pattern];
+    const std::span<const int> fit = fitting[static_cast<size_t>(pattern)];
     return !fit.empty() && fit.back() == sentences - 1;
   }
 };
@@ -33,13 +35,20 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
                            const std::vector<const SjisString*>& of_pass, const SjisString& query) {
   SlotPatterns patterns;
   patterns.of_pass.reserve(of_pass.size());
-  patterns.fitting.start.reserve(of_pass.size() + 1);
-  patterns.fitting.start.push_back(0);
-  // Distinct patterns by their text, each with its first pass.
+  patterns.fitting.reserve(of_pass.size());
+  // Distinct patterns: a stored word by its number, any other text by the text itself, with
+  // its first pass.
+  std::vector<int> pattern_of_word(index.words.size(), -1);
   std::vector<int> first_pass_of;  // pattern → its first pass
   first_pass_of.reserve(of_pass.size());
-  TextNumbers numbers;
-  numbers.Reserve(of_pass.size());
+  TextNumbers others;  // the texts that are no stored word, by their hash
+  std::vector<int> pattern_of_other;
+  const auto add_pattern = [&](const SjisString& pattern, uint64_t hash, int word, size_t pass) {
+    first_pass_of.push_back(static_cast<int>(pass));
+    patterns.fitting.push_back(
+        SentencesFitting(index, slot, pattern, hash, word, query, patterns.worked_out));
+    return patterns.Count() - 1;
+  };
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
     if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
       patterns.of_pass.push_back(patterns.of_pass.back());
@@ -47,14 +56,25 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
     }
     const SjisString& pattern = *of_pass[pass];
     const uint64_t hash = HashText(pattern.View());
-    int number = numbers.Find(hash, [&](int p) {
-      return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
-    });
-    if (number < 0) {
-      number = numbers.Add(hash);
-      first_pass_of.push_back(static_cast<int>(pass));
-      AppendSentencesFitting(index, slot, pattern, hash, query, patterns.fitting.items);
-      patterns.fitting.start.push_back(static_cast<int>(patterns.fitting.items.size()));
+    const int word = index.WordNumber(pattern.View(), hash);
+    int number;
+    if (word >= 0) {
+      number = pattern_of_word[static_cast<size_t>(word)];
+      if (number < 0)
+        number = pattern_of_word[static_cast<size_t>(word)] =
+            add_pattern(pattern, hash, word, pass);
+    } else {
+      const int other = others.Find(hash, [&](int o) {
+        const int p = pattern_of_other[static_cast<size_t>(o)];
+        return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
+      });
+      if (other >= 0) {
+        number = pattern_of_other[static_cast<size_t>(other)];
+      } else {
+        others.Add(hash);
+        number = add_pattern(pattern, hash, word, pass);
+        pattern_of_other.push_back(number);
+      }
     }
     patterns.of_pass.push_back(number);
   }
@@ -93,7 +113,7 @@ void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
     SentenceSet& fit = fitting[static_cast<size_t>(pattern)];
     if (!made[static_cast<size_t>(pattern)]) {
       fit = SentenceSet(index.sentence_count);
-      for (const int s : subjects.fitting[pattern]) fit.Add(s);
+      for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) fit.Add(s);
       made[static_cast<size_t>(pattern)] = 1;
     }
     SentenceSet collected = wanted;
@@ -115,7 +135,9 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
   const int sentences = index.sentence_count;
   assert(verb_fits.size() == static_cast<size_t>(sentences));
   std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
-  for (const int s : subjects.fitting.items) fits_a_subject[static_cast<size_t>(s)] = 1;
+  for (const std::span<const int> fit : subjects.fitting) {
+    for (const int s : fit) fits_a_subject[static_cast<size_t>(s)] = 1;
+  }
 
   // Made once some pass has candidates: the passes of each subject pattern, and for each
   // sentence the subject patterns it fits and how many subject passes use them.
@@ -128,7 +150,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
   for (const int predicate : predicates.of_pass) {
     if (predicate != candidates_of) {
       candidates.clear();
-      for (const int s : predicates.fitting[predicate]) {
+      for (const int s : predicates.fitting[static_cast<size_t>(predicate)]) {
         if (verb_fits[static_cast<size_t>(s)] && fits_a_subject[static_cast<size_t>(s)])
           candidates.push_back(s);
       }
@@ -140,7 +162,7 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
       std::vector<std::pair<int, int>> pairs;
       subject_passes_of.assign(static_cast<size_t>(sentences), 0);
       for (int pattern = 0; pattern < subjects.Count(); ++pattern) {
-        for (const int s : subjects.fitting[pattern]) {
+        for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) {
           pairs.emplace_back(s, pattern);
           subject_passes_of[static_cast<size_t>(s)] +=
               static_cast<int>(subject_passes[pattern].size());
@@ -176,8 +198,11 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
   const int sentences = index.sentence_count;
   const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);
   const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, state.QueryWords[3]);
-  std::vector<int> verb_list;
-  AppendSentencesFitting(index, 2, verb, HashText(verb.View()), state.QueryWords[2], verb_list);
+  std::deque<std::vector<int>> worked_out;
+  const uint64_t verb_hash = HashText(verb.View());
+  const std::span<const int> verb_list =
+      SentencesFitting(index, 2, verb, verb_hash, index.WordNumber(verb.View(), verb_hash),
+                       state.QueryWords[2], worked_out);
   std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
   // A question word in the utterance's verb slot never asks about a "は" sentence.
   const bool no_is = state.InputWords[2] == WildcardMark();

@@ -1,35 +1,28 @@
 #include "reasoning/slot_fits.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <numeric>
 #include <string_view>
 
 #include "reasoning/name_replacement.h"
 #include "reasoning/wildcard.h"
 #include "text/shared_texts.h"
 
-void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisString& pattern,
-                            uint64_t hash, const SjisString& query, std::vector<int>& sentences) {
-  assert(slot >= 1 && slot <= 3);
-  if (pattern.Empty()) {
-    for (int s = 0; s < index.sentence_count; ++s) sentences.push_back(s);
-    return;
-  }
-  const size_t k = static_cast<size_t>(slot - 1);
-  const size_t first = sentences.size();
-  int fitting_words = 0;
-  const auto add_word = [&](int word) {
-    const std::span<const int> of_word = index.in_slot[k][word];
-    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
-    ++fitting_words;
-  };
-  const int equal = index.WordNumber(pattern.View(), hash);
-  if (equal >= 0) add_word(equal);
+namespace {
+
+// Calls f(word) for the stored words, each once, that fit a non-empty `pattern` in slot k + 1;
+// `equal` is the stored word that is `pattern`, if any.
+template <typename F>
+void ForEachFittingWord(const KnowledgeIndex& index, size_t k, const SjisString& pattern, int equal,
+                        uint64_t hash, const SjisString& query, F&& f) {
+  if (equal >= 0) f(equal);
   if (pattern == WildcardSlotKey()) {
     for (const int word : index.slot_words[k]) {
       if (word != equal &&
           FitsWildcard(query.View(), index.words[static_cast<size_t>(word)].View()))
-        add_word(word);
+        f(word);
     }
   } else if (!index.name_pairs.empty()) {
     auto it = std::lower_bound(index.variants.begin(), index.variants.end(), hash,
@@ -39,7 +32,7 @@ void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisStr
       const auto& [name, partner] = index.name_pairs[static_cast<size_t>(it->pair_and_at & 255)];
       if (ReplacementGives(word, static_cast<size_t>(it->pair_and_at >> 8), name, partner,
                            pattern.View())) {
-        add_word(it->word);
+        f(it->word);
       }
     }
     for (const int word : index.crowded_words) {
@@ -48,14 +41,80 @@ void AppendSentencesFitting(const KnowledgeIndex& index, int slot, const SjisStr
       };
       if (SomeReplacementGives(static_cast<int>(index.name_pairs.size()), pair_at,
                                index.words[static_cast<size_t>(word)].View(), pattern.View())) {
-        add_word(word);
+        f(word);
       }
     }
   }
-  if (fitting_words > 1) {
-    std::sort(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end());
-    sentences.erase(
-        std::unique(sentences.begin() + static_cast<std::ptrdiff_t>(first), sentences.end()),
-        sentences.end());
+}
+
+// The sentences of a non-empty pattern's fitting words in slot k + 1, in text order and each
+// once: the one word's own list, or a merged list kept at the end of `merged`.
+std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
+                                      const SjisString& pattern, int equal, uint64_t hash,
+                                      const SjisString& query,
+                                      std::deque<std::vector<int>>& merged) {
+  // The fitting words, mostly one or two, in a small list on the stack.
+  std::array<int, 8> few;
+  std::vector<int> many;
+  size_t count = 0;
+  size_t length = 0;
+  ForEachFittingWord(index, k, pattern, equal, hash, query, [&](int word) {
+    if (count < few.size()) {
+      few[count] = word;
+    } else {
+      if (many.empty()) many.assign(few.begin(), few.end());
+      many.push_back(word);
+    }
+    ++count;
+    length += index.in_slot[k][word].size();
+  });
+  if (count == 0) return {};
+  const std::span<const int> words =
+      many.empty() ? std::span<const int>(few.data(), count) : std::span<const int>(many);
+  if (count == 1) return index.in_slot[k][words[0]];
+  std::vector<int>& sentences = merged.emplace_back();
+  sentences.reserve(length);
+  for (const int word : words) {
+    const std::span<const int> of_word = index.in_slot[k][word];
+    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
   }
+  std::sort(sentences.begin(), sentences.end());
+  sentences.erase(std::unique(sentences.begin(), sentences.end()), sentences.end());
+  return sentences;
+}
+
+// The sentences that fit stored word `word`, no "?", as the pattern of slot k + 1: what the
+// index remembers, worked out the first time. They depend on the index alone.
+std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const SjisString& word,
+                                   int number, uint64_t hash) {
+  KnowledgeIndex::FitsOfWords& fits = index.fits_of_words[k];
+  if (fits.made.size() < index.words.size()) {
+    fits.of_word.resize(index.words.size());
+    fits.made.resize(index.words.size(), 0);
+  }
+  const size_t w = static_cast<size_t>(number);
+  if (!fits.made[w]) {
+    fits.of_word[w] = FittingSentences(index, k, word, number, hash, SjisString(), fits.merged);
+    fits.made[w] = 1;
+  }
+  return fits.of_word[w];
+}
+
+}  // namespace
+
+std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
+                                      const SjisString& pattern, uint64_t hash, int equal,
+                                      const SjisString& query,
+                                      std::deque<std::vector<int>>& worked_out) {
+  assert(slot >= 1 && slot <= 3);
+  assert(equal == index.WordNumber(pattern.View(), hash));
+  const size_t k = static_cast<size_t>(slot - 1);
+  if (pattern.Empty()) {
+    std::vector<int>& every = worked_out.emplace_back(static_cast<size_t>(index.sentence_count));
+    std::iota(every.begin(), every.end(), 0);
+    return every;
+  }
+  if (equal >= 0 && pattern != WildcardSlotKey())
+    return FittingOfWord(index, k, pattern, equal, hash);
+  return FittingSentences(index, k, pattern, equal, hash, query, worked_out);
 }

@@ -213,14 +213,32 @@ class PageTest(unittest.TestCase):
         and gives it its name once it is whole."""
         return not any(n.endswith(".crdownload") for n in os.listdir(self.downloads))
 
-    def download(self):
-        for name in os.listdir(self.downloads):
-            os.remove(os.path.join(self.downloads, name))
-        self.browser.find_element(By.ID, "download").click()
-        path = os.path.join(self.downloads, "PONIRUN.DTA")
-        self.wait_until(lambda: os.path.exists(path) and self.downloads_done(), "the download")
+    def download(self, button="download", name="PONIRUN.DTA"):
+        for old in os.listdir(self.downloads):
+            os.remove(os.path.join(self.downloads, old))
+        self.browser.find_element(By.ID, button).click()
+        path = os.path.join(self.downloads, name)
+        self.wait_until(lambda: os.path.exists(path) and self.downloads_done(),
+                        "the download of " + name)
         with open(path, "rb") as f:
             return f.read()
+
+    def answered(self, typed):
+        """Whether the window ends with the line typed, a line of answer and the prompt."""
+        rows = [row for row in self.window_rows() if row]
+        return len(rows) >= 3 and rows[-3] == "      ＞" + typed and rows[-1] == "      ＞"
+
+    def teach(self, path):
+        """Picks the text to teach."""
+        self.browser.execute_script("document.getElementById('teach-file').hidden = false")
+        self.browser.find_element(By.ID, "teach-file").send_keys(path)
+
+    def teach_report(self):
+        """The report of the last text taught: its lines, the refused lines after the first."""
+        return self.browser.execute_script(
+            "const m = document.querySelector(`#messages [data-kind='teach']`);"
+            "return m ? [m.firstChild.textContent, ...[...m.querySelectorAll('li')]"
+            "  .map((e) => e.textContent)] : []")
 
     def open_page(self, seed, browser=None):
         (browser or self.browser).get(self.base + "?seed=" + seed)
@@ -329,6 +347,80 @@ class PageTest(unittest.TestCase):
         self.assertLess(os.path.getsize(os.path.join(self.downloads, shots[0])), 100000)
         self.assertTrue(png_pixels(os.path.join(self.downloads, shots[0])) == native,
                         "the screenshot differs from the native one")
+
+    def tell_bird(self):
+        """Registers じろう and tells that ぽにるん is a bird, from the page's start, up to her
+        question whether it is true."""
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        self.type_line("ぽにるん　は　鳥")
+        self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
+                              "      ＞"])
+
+    def learn_bird(self):
+        """As tell_bird, and she learns it."""
+        self.tell_bird()
+        self.type_line("うん")
+        self.wait_for_window(["      ＞うん", "      へぇー、それじゃあ、おぼえときますね～",
+                              "      ＞"])
+
+    def test_the_knowledge_saved_as_text_is_the_name_and_the_stored_lines(self):
+        self.learn_bird()
+        knowledge = self.download()
+        text = self.download("save-text", "ponirun.txt")
+        # The name line, then each line of the text area as it is stored, in UTF-8.
+        lines = knowledge[88:].decode("cp932").split("\r\n")
+        self.assertEqual(lines[-2:], ["ぽにるん　は　鳥", ""])
+        self.assertEqual(text.decode("utf-8"), "# name: じろう\n" + "\n".join(lines[:-1]) + "\n")
+        stored = os.path.join(self.work, "stored.dta")
+        with open(stored, "wb") as f:
+            f.write(knowledge)
+        native = subprocess.run([NATIVE, "--file", stored, "--export", "-"], check=True,
+                                stdout=subprocess.PIPE, timeout=30).stdout
+        self.assertEqual(text, native)
+        # The run goes on.
+        self.type_line("ぽにるん　は　鳥　ですか？")
+        self.wait_until(lambda: self.answered("ぽにるん　は　鳥　ですか？"), "the answer")
+
+    def test_a_taught_text_is_reported_and_known_after_the_runs_new_start(self):
+        lessons = os.path.join(self.work, "lessons.txt")
+        with open(lessons, "w", encoding="utf-8") as f:
+            f.write("# ぽにるんに教えること\nねこ　は　けもの\nうさぎ　は　どうぶつ\n\nねこ　けもの\n")
+        refused = "5 行目：ことばが 2 つしかありません（「　」で区切って 3 つ以上）"
+        self.open_page("1")
+        self.wait_for_window(ASKED_FOR_NAME)
+        self.type_line("じろう")
+        self.wait_for_window(registered("じろう"))
+        before = self.download()
+        self.teach(lessons)
+        self.wait_until(self.teach_report, "the report")
+        self.assertEqual(self.teach_report(), [
+            "「lessons.txt」の文を教えました。おぼえた文 1、もう知っていた文 1、受けつけなかった行 1。"
+            "ぽにるんは覚えたことを読み直して、はじめから話します。", refused])
+        # The run starts again with the knowledge that holds the taught line.
+        self.wait_for_window(greeted("じろう"))
+        self.type_line("ねこ　は　けもの　ですか？")
+        self.wait_until(lambda: self.window_rows()[5].startswith("      はい、そう") and
+                        [row for row in self.window_rows() if row][-1] == "      ＞",
+                        "the answer from the taught line")
+        self.assertEqual(self.download(), before + "ねこ　は　けもの\r\n".encode("cp932"))
+        # Taught again, the text teaches nothing: the run goes on as it was.
+        shown = [row for row in self.window_rows() if row]
+        self.teach(lessons)
+        self.wait_until(lambda: "もう知っていた文 2" in "".join(self.teach_report()), "the report")
+        self.assertEqual(self.teach_report(), [
+            "「lessons.txt」の文を教えました。おぼえた文 0、もう知っていた文 2、受けつけなかった行 1。",
+            refused])
+        self.type_line("うさぎ　は　どうぶつ　ですか？")
+        asked = shown[:-1] + ["      ＞うさぎ　は　どうぶつ　ですか？"]
+        self.wait_until(lambda: self.answered("うさぎ　は　どうぶつ　ですか？"), "the answer")
+        self.assertEqual(self.window_rows()[:len(asked)], asked)  # in the same run
+        # Stored: a new page has the taught line.
+        self.browser.refresh()
+        self.wait_for_window(greeted("じろう"))
+        self.assertEqual(self.download(), before + "ねこ　は　けもの\r\n".encode("cp932"))
 
     def test_a_short_upload_is_refused_and_the_knowledge_kept(self):
         case = read_case("truth_question_trace")
@@ -509,13 +601,7 @@ class PageTest(unittest.TestCase):
     def test_a_take_over_reads_the_file_after_the_other_tabs_store(self):
         """The first tab's store of a learned line is held back in IndexedDB until the second
         tab has taken over: the second reads the file only after that store."""
-        self.open_page("1")
-        self.wait_for_window(ASKED_FOR_NAME)
-        self.type_line("じろう")
-        self.wait_for_window(registered("じろう"))
-        self.type_line("ぽにるん　は　鳥")
-        self.wait_for_window(["      ＞ぽにるん　は　鳥", "      それ　は　ほんとう　なんですか？",
-                              "      ＞"])
+        self.tell_bird()
         # Every transaction from here stays busy until it is let go.
         self.browser.execute_script("""
             window.heldTransactions = 0;
@@ -617,7 +703,8 @@ class PageTest(unittest.TestCase):
                   for button in self.browser.find_elements(By.CSS_SELECTOR, "#buttons button")}
         self.assertEqual(labels, {"download": "PONIRUN.DTA を保存",
                                   "upload": "PONIRUN.DTA を読み込む",
-                                  "forget": "ぜんぶ忘れさせる", "screenshot": "画面を PNG で保存"})
+                                  "forget": "ぜんぶ忘れさせる", "screenshot": "画面を PNG で保存",
+                                  "save-text": "テキストで保存", "teach-text": "テキストから教える"})
         self.assertEqual(self.browser.find_element(By.ID, "hint").text,
                          "ことばは全角スペースで区切ります（例：ぽにるん　すき　にんじん　ですか？）。"
                          "「？」でヘルプ、「ばいばい」でおわり。")

@@ -7,19 +7,20 @@
 const PageEvent = {
   text: 0, Enter: 1, Backspace: 2, Delete: 3, ArrowLeft: 4, ArrowRight: 5, Home: 6, End: 7,
   clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11, composing: 12,
-  screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24,
+  screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24, saveText: 25, teachText: 26,
 };
 // What showed the program that an upload is not a knowledge file (FileJudgement::Kind).
 const UploadRefusal = { other: 0, tooShort: 1, otherFormat: 2, bareLineFeed: 3 };
 const kKnowledgeFolder = '/data';
 const kKnowledgePath = '/data/PONIRUN.DTA';
 const kUploadPath = '/tmp/upload.dta';
+const kTeachPath = '/tmp/teach.txt';
 const kLockName = 'ponirun-knowledge';       // held by the tab that talks
 const kStoreLockName = 'ponirun-store';      // held while a tab reads or stores the knowledge
 const kStorageTimeoutMs = 5000;
 // Where the knowledge lies in IndexedDB: one record for each file of /data, keyed by its path.
 const kDatabase = { name: '/data', version: 21, store: 'FILE_DATA' };
-const kProgramButtons = ['download', 'upload', 'forget', 'screenshot'];
+const kProgramButtons = ['download', 'upload', 'forget', 'screenshot', 'save-text', 'teach-text'];
 
 // The page's own words.
 const Words = {
@@ -48,6 +49,9 @@ const Words = {
   cut: (kept) => `文章が長すぎるので、初めの ${kept} バイトだけを使います。`,
   undo: '元に戻す',
   undone: (name) => `「${name}」を読み込む前の PONIRUN.DTA に戻しました。`,
+  taught: (name, summary) => `「${name}」の文を教えました。${summary}。`,
+  reread: 'ぽにるんは覚えたことを読み直して、はじめから話します。',
+  teachFailed: (name) => `「${name}」の文を教えられませんでした。ぽにるんの覚えたことはそのままです。`,
 };
 
 // The formats that the program recognizes by their first bytes.
@@ -171,6 +175,7 @@ const ponirunPage = (() => {
   let accepting = false;  // the program takes the page's events
   let upload = null;      // the upload the program checks: its name, the file it replaces
   let undo = null;        // the file the last upload replaced, and the upload's name
+  let teaching = null;    // the name of the text the program teaches
 
   function post(kind, text) {
     if (!accepting) return;
@@ -320,6 +325,31 @@ const ponirunPage = (() => {
     if (undo) offerUpload(undo.bytes, 'PONIRUN.DTA', undo.name);
   }
 
+  // The knowledge as text, out and in (web/src/knowledge_text.cpp): the program writes the text
+  // to save, and teaches the text the visitor picked, telling what it taught and refused.
+  function textExchange() {
+    return {
+      saveText(path) { save(FS.readFile(path), 'ponirun.txt', 'text/plain;charset=utf-8'); },
+      noKnowledge() { say('download', Words.noFile); },
+      offerText(bytes, name) {
+        unsay('teach');
+        teaching = name;
+        FS.writeFile(kTeachPath, bytes);
+        post(PageEvent.teachText);
+      },
+      // `report`: the summary, then each refused line with its number and why, a line each.
+      taught(report, changed) {
+        const [summary, ...refused] = report.split('\n').filter((line) => line);
+        say('teach', Words.taught(teaching, summary) + (changed ? Words.reread : ''));
+        const list = document.createElement('ul');
+        for (const line of refused) list.append(Object.assign(document.createElement('li'),
+          { textContent: line }));
+        if (refused.length) document.querySelector('#messages [data-kind="teach"]').append(list);
+      },
+      teachFailed() { say('teach', Words.teachFailed(teaching)); },
+    };
+  }
+
   return {
     // The picture's lines from `top`, `height` of them, as RGBA.
     draw(rgba, top, height) {
@@ -402,9 +432,10 @@ const ponirunPage = (() => {
       upload = null;
     },
     forgotten() {
-      unsay('upload', 'upload-refused');
+      unsay('upload', 'upload-refused', 'teach');
       undo = null;
     },
+    ...textExchange(),
     store,
     post,
     save,
@@ -508,7 +539,22 @@ function setUpButtons() {
     ponirunPage.unsay('upload-refused', 'download');
     ponirunPage.post(PageEvent.talkAgain);
   };
+  setUpTextButtons();
   $('show-text').onchange = () => $('screen-text').classList.toggle('hidden-text', !$('show-text').checked);
+}
+
+// 「テキストで保存」 and 「テキストから教える」: the program writes the text, and teaches the picked one.
+function setUpTextButtons() {
+  $('save-text').onclick = () => {
+    ponirunPage.unsay('download');
+    ponirunPage.post(PageEvent.saveText);
+  };
+  $('teach-text').onclick = () => $('teach-file').click();
+  $('teach-file').onchange = async () => {
+    const file = $('teach-file').files[0];
+    $('teach-file').value = '';
+    if (file) ponirunPage.offerText(new Uint8Array(await file.arrayBuffer()), file.name);
+  };
 }
 
 // The screen's size on the page: the largest whole number of device pixels for each of its

@@ -18,6 +18,7 @@
 #include "dialogue/dialogue_loop.h"
 #include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"
+#include "knowledge_text.h"
 #include "platform/command_line.h"
 #include "record/dialogue_state.h"
 #include "web_device.h"
@@ -83,6 +84,26 @@ bool UploadAccepted() {
   return false;
 }
 
+// Whether a request ends the run going on, or between runs starts the next: a refused upload
+// does not, nor the knowledge saved as text, nor a text that taught nothing. A text that taught
+// something was taught by now, and the next run reads the knowledge again.
+bool EndsRun(PageRequest request) {
+  switch (request) {
+    case PageRequest::Upload:
+      return UploadAccepted();
+    case PageRequest::SaveText:
+      SaveKnowledgeText(kKnowledgePath);
+      return false;
+    case PageRequest::TeachText:
+      return TeachKnowledgeText(kKnowledgePath);
+    case PageRequest::Forget:
+    case PageRequest::TalkAgain:
+    case PageRequest::Lost:
+      return true;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,8 +115,7 @@ int main(int argc, char** argv) {
     PageBadSeed();
     options = RunOptions{};
   }
-  WebDevice device(
-      [](PageRequest request) { return request != PageRequest::Upload || UploadAccepted(); });
+  WebDevice device(EndsRun);
   for (;;) {
     auto state = std::make_unique<DialogueState>();
     state->File.path = kKnowledgePath;
@@ -107,7 +127,7 @@ int main(int argc, char** argv) {
       PageFinished();
       do {
         request = device.AwaitRequest(state->Console.model);
-      } while (*request == PageRequest::Upload && !UploadAccepted());
+      } while (!EndsRun(*request));
     } catch (const RunInterrupted& interrupted) {
       request = interrupted.request;
     }
@@ -118,6 +138,8 @@ int main(int argc, char** argv) {
       case PageRequest::Forget:
         Forget();
         break;
+      case PageRequest::TeachText:  // stored by the import's flush
+      case PageRequest::SaveText:
       case PageRequest::TalkAgain:
         break;
       case PageRequest::Lost:

@@ -42,6 +42,8 @@ enum PageEvent {
   kForget,
   kTalkAgain,
   kLost,
+  kSaveText,
+  kTeachText,
 };
 
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
@@ -123,6 +125,10 @@ std::optional<PageRequest> RequestOf(int event) {
       return PageRequest::TalkAgain;
     case kLost:
       return PageRequest::Lost;
+    case kSaveText:
+      return PageRequest::SaveText;
+    case kTeachText:
+      return PageRequest::TeachText;
     default:
       return std::nullopt;
   }

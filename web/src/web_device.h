@@ -13,6 +13,8 @@ enum class PageRequest {
   Forget,     // start afresh
   TalkAgain,  // after the farewell
   Lost,       // another tab took the knowledge over
+  SaveText,   // the knowledge as text, to download
+  TeachText,  // a text file the user picked waits in kTeachPath, to teach
 };
 
 // Thrown from a wait of the device when a request ends the run that is going on.
@@ -21,11 +23,12 @@ struct RunInterrupted {
 };
 
 constexpr const char* kUploadPath = "/tmp/upload.dta";
+constexpr const char* kTeachPath = "/tmp/teach.txt";
 
 class WebDevice : public Device {
  public:
-  // `ends_run` tells whether a request that comes during a run ends it (an upload the checks
-  // refuse does not).
+  // `ends_run` takes a request that comes during a run and tells whether it ends the run (an
+  // upload the checks refuse does not, nor a text that left the knowledge as it was).
   explicit WebDevice(std::function<bool(PageRequest)> ends_run);
   ~WebDevice() override;
   WebDevice(const WebDevice&) = delete;
