@@ -15,7 +15,7 @@ export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 DISPLAY=:$num
 IME_PIDS=()
 [ -e /tmp/.X$num-lock ] && { echo "display :$num is taken" >&2; return 1; }
 Xvfb :$num -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & IME_PIDS+=($!)
-for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for i in $(seq 600); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 eval "$(dbus-launch --sh-syntax)"; IME_PIDS+=($DBUS_SESSION_BUS_PID)
 openbox >"$work/openbox.log" 2>&1 & IME_PIDS+=($!)
 case $fw in
@@ -25,8 +25,10 @@ case $fw in
     gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0
     # ibus-daemon ends when its parent does: give it a parent that stays
     bash -c 'ibus-daemon --xim --replace --verbose & echo $! >"$0"; wait' "$work/ibus.pid" >"$work/ibus.log" 2>&1 &
-    IME_PIDS+=($!); sleep 0.5; IME_PIDS+=($(cat "$work/ibus.pid"))
-    for i in $(seq 100); do ibus engine >/dev/null 2>&1 && break; sleep 0.1; done
+    IME_PIDS+=($!)
+    for i in $(seq 600); do [ -s "$work/ibus.pid" ] && break; sleep 0.1; done
+    IME_PIDS+=($(cat "$work/ibus.pid"))
+    for i in $(seq 600); do ibus engine >/dev/null 2>&1 && break; sleep 0.1; done
     ibus engine "$([ "$engine" = mozc ] && echo mozc-jp || echo anthy)" ;;
   fcitx5)
     export GTK_IM_MODULE=fcitx QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx SDL_IM_MODULE=fcitx

@@ -36,6 +36,22 @@ class InputMethodTest(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="ponirun-typed-")
         self.file = os.path.join(self.work, "x.dta")
+        self.start_program()
+        if FRAMEWORK == "fcitx5":
+            # A window whose connection to fcitx5 came before fcitx5 could serve it keeps Latin
+            # letters for its whole life (seen under load for the first window of a session):
+            # such a window is closed and another opened, until one composes.
+            deadline = time.monotonic() + 4 * WAIT_S
+            while not self.switch_fcitx5_to_anthy(WAIT_S):
+                self.assertLess(time.monotonic(), deadline, "fcitx5 never switched to anthy")
+                self.app.kill()
+                self.app.wait()
+                if os.path.exists(self.file):
+                    os.remove(self.file)
+                self.start_program()
+
+    def start_program(self):
+        """The program's window on a fresh file, shown and at its name prompt."""
         self.app = subprocess.Popen(
             [PONIRUN, "--window", "--scale", "1", "--seed", "3", "--file", self.file],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -53,14 +69,12 @@ class InputMethodTest(unittest.TestCase):
         self.shots = 0
         # The name prompt: its "＞" drawn and the caret after it.
         self.wait_for("the name prompt", lambda c: c.ink(NAME_ROW, 7, 8) and not c.ink(NAME_ROW, 9, 20))
-        if FRAMEWORK == "fcitx5":
-            self.switch_fcitx5_to_anthy()
 
-    def switch_fcitx5_to_anthy(self):
+    def switch_fcitx5_to_anthy(self, seconds):
         """fcitx5 starts each window's input in Latin letters, and its remote tells no state
-        here: switch, type a, and see whether あ is composed, until it is."""
-        # The first window may come before fcitx5 has loaded anthy: try for longer than a wait.
-        deadline = time.monotonic() + 3 * WAIT_S
+        here: switch, type a, and see whether あ is composed, until it is or `seconds` have
+        passed. Whether it was."""
+        deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.ime.run("fcitx5-remote", "-o")
             self.keys("a")
@@ -69,8 +83,8 @@ class InputMethodTest(unittest.TestCase):
             self.keys("Escape" if composed else "BackSpace")
             self.wait_for("the line empty again", lambda c: not c.ink(NAME_ROW, 9, 10))
             if composed:
-                return
-        self.fail("fcitx5 never switched to anthy")
+                return True
+        return False
 
     def tearDown(self):
         self.app.kill()
