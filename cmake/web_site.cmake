@@ -39,3 +39,21 @@ foreach(pair "${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt"
   list(GET pair 1 name)
   configure_file(${source} ${PONIRUN_SITE}/${name} COPYONLY)
 endforeach()
+
+# Each of the site's files also compressed beside it (.gz, .br), for servers that serve those to
+# the browsers that take them.
+set(PONIRUN_SITE_COMPRESSED)
+foreach(name ponirun.js ponirun.wasm ponirun.data LICENSE.txt unifont-copyright.txt GPL-2.txt
+             ${PONIRUN_PAGE_FILES})
+  get_filename_component(name ${name} NAME)
+  set(file ${PONIRUN_SITE}/${name})
+  add_custom_command(
+    OUTPUT ${file}.gz ${file}.br
+    COMMAND gzip -9 -n -k -f ${file}
+    COMMAND brotli -q 11 -k -f ${file}
+    DEPENDS ${file} ponirun_web
+    COMMENT "Compressing ${name} of the site"
+    VERBATIM)
+  list(APPEND PONIRUN_SITE_COMPRESSED ${file}.gz ${file}.br)
+endforeach()
+add_custom_target(ponirun_site_compressed ALL DEPENDS ${PONIRUN_SITE_COMPRESSED})

@@ -9,8 +9,15 @@ BlinkClock::Clock::time_point BlinkClock::NextPhaseChange(Clock::time_point t) c
 }
 
 RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase) {
-  RgbImage image = RenderScreen(screen, font, phase);
-  if (!screen.caret_visible) return image;
+  RgbImage image;
+  DrawLiveRows(screen, font, phase, 1, Screen::kRows, image);
+  return image;
+}
+
+void DrawLiveRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
+                  int last_row, RgbImage& image) {
+  RenderRows(screen, font, phase, first_row, last_row, image);
+  if (!screen.caret_visible || screen.caret_row < first_row || screen.caret_row > last_row) return;
   const int left = 8 * (screen.caret_column - 1);
   const int top = 16 * (screen.caret_row - 1);
   if (screen.caret_in_composition) {
@@ -28,5 +35,4 @@ RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase) {
       for (int x = left; x < left + 8; ++x) image.Set(x, y, TextColour(7));
     }
   }
-  return image;
 }

@@ -25,3 +25,6 @@ class BlinkClock {
 // The screen in `phase` with the caret where a line is being typed: a line under its cell in the
 // shown phase, or, inside the text the input method composes, a bar before its cell that stays.
 RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase);
+// The same for the text rows `first_row` to `last_row` (from 1), over what `image` holds there.
+void DrawLiveRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
+                  int last_row, RgbImage& image);

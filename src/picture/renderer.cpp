@@ -26,10 +26,10 @@ bool ShowsNothing(const Cell& cell) {
 
 const Glyph kEmptyGlyph{8, {}};
 
-void DrawGraphics(const Screen& screen, RgbImage& image) {
+void DrawGraphics(const Screen& screen, int first_row, int last_row, RgbImage& image) {
   std::array<Rgb, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteColour(screen.palette[i]);
-  for (int y = 0; y < Screen::kHeight; ++y) {
+  for (int y = 16 * (first_row - 1); y < 16 * last_row; ++y) {
     for (int x = 0; x < Screen::kWidth; ++x) image.Set(x, y, colours[screen.Pixel(x, y) & 15]);
   }
 }
@@ -56,8 +56,9 @@ void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int 
   }
 }
 
-void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, RgbImage& image) {
-  for (int row = 1; row <= Screen::kRows; ++row) {
+void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
+                   int last_row, RgbImage& image) {
+  for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= Screen::kColumns;) {
       const Cell& first = screen.At(row, column);
       const unsigned char byte = first.byte;
@@ -98,7 +99,12 @@ Rgb TextColour(int colour_code) { return kTextColours[static_cast<size_t>(colour
 
 RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase) {
   RgbImage image;
-  DrawGraphics(screen, image);
-  DrawTextPlane(screen, font, phase, image);
+  RenderRows(screen, font, phase, 1, Screen::kRows, image);
   return image;
+}
+
+void RenderRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
+                int last_row, RgbImage& image) {
+  DrawGraphics(screen, first_row, last_row, image);
+  DrawTextPlane(screen, font, phase, first_row, last_row, image);
 }

@@ -41,3 +41,7 @@ Rgb TextColour(int colour_code);
 
 // The graphics plane through the palette, the text plane over it.
 RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase);
+// The same for the text rows `first_row` to `last_row` (from 1) and their 16 lines of pixels each,
+// drawn over what `image` holds there; the rest of `image` stays as it is.
+void RenderRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
+                int last_row, RgbImage& image);

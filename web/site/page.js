@@ -169,7 +169,7 @@ const ponirunPage = (() => {
   const picture = context.createImageData(640, 400);
   const events = [];
   let wake = null;        // ends the program's wait, while it waits
-  let audio = null;       // made at the first gesture: browsers start sound only after one
+  let audio = null;       // made when idle; browsers start sound only after a gesture
   let kept = false;       // the knowledge is in IndexedDB
   let holding = false;    // this tab holds the knowledge
   let accepting = false;  // the program takes the page's events
@@ -351,9 +351,10 @@ const ponirunPage = (() => {
   }
 
   return {
-    draw(rgba) {
-      picture.data.set(rgba);
-      context.putImageData(picture, 0, 0);
+    // The picture's lines from `top`, `height` of them, as RGBA.
+    draw(rgba, top, height) {
+      picture.data.set(rgba, top * 640 * 4);
+      context.putImageData(picture, 0, 0, 0, top, 640, height);
     },
     text(text) { $('screen-text').textContent = text; },
     bell() {
@@ -368,9 +369,22 @@ const ponirunPage = (() => {
       tone.start(t);
       tone.stop(t + 0.12);
     },
-    startSound() {
+    // The sound is made when the page is idle after the first prompt, suspended until a
+    // gesture lets it play: making it costs a turn, or the first prompt, several ms.
+    makeSound() {
       const Audio = window.AudioContext || window.webkitAudioContext;
       if (!audio && Audio) audio = new Audio();
+    },
+    makeSoundWhenIdle() {
+      if (window.requestIdleCallback) {
+        requestIdleCallback(ponirunPage.makeSound, { timeout: 2000 });
+      } else {
+        setTimeout(ponirunPage.makeSound, 200);
+      }
+    },
+    startSound() {
+      ponirunPage.makeSound();
+      if (audio && audio.state === 'suspended') audio.resume();
     },
     nextEvent() { return events.shift(); },
     dropKeys() {

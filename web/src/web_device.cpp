@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cursor_walk.h"
@@ -48,11 +49,14 @@ enum PageEvent {
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
 
 // The page's side; `ponirunPage` is its script's object.
-// The picture as RGBA, 640 × 400 × 4 bytes, as the canvas takes it.
-EM_JS(void, PageDraw, (const uint8_t* rgba),
-      { ponirunPage.draw(HEAPU8.subarray(rgba, rgba + 1024000)); });
+// The picture's lines `top` to `top + height` as RGBA, 640 × 4 bytes a line, as the canvas takes
+// them; `rgba` holds the whole picture.
+EM_JS(void, PageDraw, (const uint8_t* rgba, int top, int height), {
+  ponirunPage.draw(HEAPU8.subarray(rgba + top * 2560, rgba + (top + height) * 2560), top, height);
+});
 EM_JS(void, PageText, (const char* utf8), { ponirunPage.text(UTF8ToString(utf8)); });
 EM_JS(void, PageBell, (), { ponirunPage.bell(); });
+EM_JS(void, PageMakeSoundWhenIdle, (), { ponirunPage.makeSoundWhenIdle(); });
 EM_JS(void, PageDropKeys, (), { ponirunPage.dropKeys(); });
 EM_JS(void, PageSaveScreenshot, (const char* path),
       { ponirunPage.saveScreenshot(UTF8ToString(path)); });
@@ -139,11 +143,13 @@ struct WebDevice::Impl {
   std::deque<PageRequest> requests;  // requests that came between runs
   bool in_run = true;                // false while AwaitRequest waits
   bool bell_owed = false;            // a bell came in a burst of keys
+  bool sound_asked = false;          // the page was asked to make its sound
   // The browser shows the canvas only once the program waits: the screen is drawn then, and
   // only when it differs from the one drawn last.
   Screen drawn_screen;
   BlinkPhase drawn_phase = BlinkPhase::Shown;
   bool drawn = false;
+  RgbImage picture;  // the picture drawn last, row by row as rows change
   std::vector<uint8_t> rgba = std::vector<uint8_t>(RgbImage::kWidth * RgbImage::kHeight * 4);
 
   void TakeEvents(const Screen& screen) {
@@ -210,15 +216,44 @@ struct WebDevice::Impl {
     }
   }
 
-  static bool LooksTheSame(const Screen& a, const Screen& b) {
-    return a.cells == b.cells && a.pixels == b.pixels && a.palette == b.palette &&
-           a.caret_visible == b.caret_visible && a.caret_row == b.caret_row &&
-           a.caret_column == b.caret_column && a.caret_in_composition == b.caret_in_composition;
+  // The text rows (from 1) that look different from what was drawn last, as the first and the
+  // last of them; {0, -1} for none. A row shows its cells, its 16 lines of pixels and the caret;
+  // in the other phase of the blinking, its blinking cells and the caret's line change.
+  std::pair<int, int> ChangedRows(const Screen& screen, BlinkPhase phase) const {
+    if (!drawn || screen.palette != drawn_screen.palette) return {1, Screen::kRows};
+    const bool caret_moved = screen.caret_visible != drawn_screen.caret_visible ||
+                             screen.caret_row != drawn_screen.caret_row ||
+                             screen.caret_column != drawn_screen.caret_column ||
+                             screen.caret_in_composition != drawn_screen.caret_in_composition;
+    const auto caret_on = [](const Screen& s, int row) {
+      return s.caret_visible && s.caret_row == row;
+    };
+    const size_t band = static_cast<size_t>(16 * Screen::kWidth);
+    int first = 0;
+    int last = -1;
+    for (int row = 1; row <= Screen::kRows; ++row) {
+      const auto& cells = screen.cells[static_cast<size_t>(row - 1)];
+      const auto pixels = screen.pixels.begin() + static_cast<std::ptrdiff_t>(band * (row - 1));
+      const auto drawn_pixels =
+          drawn_screen.pixels.begin() + static_cast<std::ptrdiff_t>(band * (row - 1));
+      const bool blinks = std::any_of(cells.begin(), cells.end(),
+                                      [](const Cell& cell) { return cell.colour & 16; });
+      const bool changed =
+          cells != drawn_screen.cells[static_cast<size_t>(row - 1)] ||
+          !std::equal(pixels, pixels + static_cast<std::ptrdiff_t>(band), drawn_pixels) ||
+          (caret_moved && (caret_on(screen, row) || caret_on(drawn_screen, row))) ||
+          (phase != drawn_phase && (blinks || caret_on(screen, row)));
+      if (!changed) continue;
+      if (first == 0) first = row;
+      last = row;
+    }
+    return {first, last};
   }
 
+  // Draws only the rows that changed, and puts only their lines on the canvas.
   void Redraw(const Screen& screen) {
     const BlinkPhase phase = blink.PhaseAt(Clock::now());
-    if (drawn && phase == drawn_phase && LooksTheSame(screen, drawn_screen)) return;
+    const auto [first, last] = ChangedRows(screen, phase);
     const bool text_changed = !drawn || screen.cells != drawn_screen.cells;
     drawn_screen.cells = screen.cells;
     drawn_screen.pixels = screen.pixels;
@@ -229,14 +264,17 @@ struct WebDevice::Impl {
     drawn_screen.caret_in_composition = screen.caret_in_composition;
     drawn_phase = phase;
     drawn = true;
-    const RgbImage picture = LivePicture(screen, SystemFont(), phase);
-    for (size_t from = 0, to = 0; from < picture.bytes.size(); from += 3, to += 4) {
-      rgba[to] = picture.bytes[from];
-      rgba[to + 1] = picture.bytes[from + 1];
-      rgba[to + 2] = picture.bytes[from + 2];
-      rgba[to + 3] = 255;
+    if (first > last) return;
+    DrawLiveRows(screen, SystemFont(), phase, first, last, picture);
+    const size_t from_byte = static_cast<size_t>(16 * (first - 1) * RgbImage::kWidth);
+    const size_t to_byte = static_cast<size_t>(16 * last * RgbImage::kWidth);
+    for (size_t pixel = from_byte; pixel < to_byte; ++pixel) {
+      rgba[4 * pixel] = picture.bytes[3 * pixel];
+      rgba[4 * pixel + 1] = picture.bytes[3 * pixel + 1];
+      rgba[4 * pixel + 2] = picture.bytes[3 * pixel + 2];
+      rgba[4 * pixel + 3] = 255;
     }
-    PageDraw(rgba.data());
+    PageDraw(rgba.data(), 16 * (first - 1), 16 * (last - first + 1));
     if (text_changed) PageText(ScreenText(screen).c_str());
   }
 
@@ -279,6 +317,11 @@ void WebDevice::Show(Screen& screen) {
 }
 
 Key WebDevice::NextKey(Screen& screen) {
+  if (!impl_->sound_asked) {
+    // The first prompt is on the screen: the sound can be made once the page is idle.
+    impl_->sound_asked = true;
+    PageMakeSoundWhenIdle();
+  }
   impl_->Wait(screen, std::nullopt, true);
   Key key = std::move(impl_->keys.front());
   impl_->keys.pop_front();
