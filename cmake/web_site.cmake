@@ -47,11 +47,18 @@ foreach(name ponirun.js ponirun.wasm ponirun.data LICENSE.txt unifont-copyright.
              ${PONIRUN_PAGE_FILES})
   get_filename_component(name ${name} NAME)
   set(file ${PONIRUN_SITE}/${name})
+  # The program's own three files come from its link, which no rule names them as outputs of: a
+  # dependence on the target (its link) stands for them. The others are copied when configuring.
+  if(name MATCHES "^ponirun\\.(js|wasm|data)$")
+    set(made_by ponirun_web)
+  else()
+    set(made_by ${file} ponirun_web)
+  endif()
   add_custom_command(
     OUTPUT ${file}.gz ${file}.br
     COMMAND gzip -9 -n -k -f ${file}
     COMMAND brotli -q 11 -k -f ${file}
-    DEPENDS ${file} ponirun_web
+    DEPENDS ${made_by}
     COMMENT "Compressing ${name} of the site"
     VERBATIM)
   list(APPEND PONIRUN_SITE_COMPRESSED ${file}.gz ${file}.br)
