@@ -562,9 +562,25 @@ class PageTest(unittest.TestCase):
                                      {"origin": self.base.rstrip("/"), "quotaSize": 4000})
         self.open_page("1")
         self.wait_for_window(ASKED_FOR_NAME)
+
+        def reported():
+            return any("何かキーを押してください" in row for row in self.screen_rows())
+
+        def waiting_after(typed):
+            rows = [row.strip() for row in self.window_rows() if row.strip()]
+            return any(typed in row for row in rows) and rows[-1] == "＞"
+
+        # Chromium counts the database's own files against the quota only now and then, so the
+        # registration's store may still fit: every sentence taught after it grows what is
+        # stored, until a store is refused. Each line ends in her next prompt or in the report.
         self.type_line("はなこ")
-        self.wait_until(lambda: any("何かキーを押してください" in row for row in self.screen_rows()),
-                        "the fatal-error report")
+        for n in range(1, 80):
+            self.wait_until(lambda: reported() or waiting_after("はなこ" if n == 1 else f"ねこ{n - 1}"),
+                            "the reply or the fatal-error report")
+            if reported():
+                break
+            self.type_line(f"おぼえて　ねこ{n}　は　どうぶつ")
+        self.assertTrue(reported(), "every store fitted the quota")
         self.assertEqual(self.message("store"),
                          "ブラウザに保存できませんでした（空き容量が足りないかもしれません）。")
 
