@@ -90,28 +90,12 @@ TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
     const std::string trace = dir.File(std::string(name) + ".trace");
     if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
     const std::string seed = ReadBytes((source / "seed").string());
-    const Ended ended = RunProgram({kStrace,
-                                    "-f",
-                                    "-y",
-                                    "-xx",
-                                    "-s",
-                                    "65536",
-                                    "-qq",
-                                    "-e",
-                                    "signal=none",
-                                    "-e",
-                                    "trace=write,pwrite64,writev,ftruncate,fdatasync,fsync",
-                                    "-o",
-                                    trace,
-                                    "-E",
-                                    "ASAN_OPTIONS=detect_leaks=0",
-                                    PONIRUN_BINARY,
-                                    "--plain",
-                                    "--seed",
-                                    seed.substr(0, seed.find('\n')),
-                                    "--file",
-                                    file},
-                                   ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+    std::vector<std::string> args =
+        StraceCommand("write,pwrite64,writev,ftruncate,fdatasync,fsync", trace);
+    args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
+                             "--file", file});
+    const Ended ended =
+        RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
     ASSERT_EQ(ended.status, 0) << ended.err;
     EXPECT_TRUE(ended.out == ReadBytes((source / "expected.txt").string())) << ended.out;
     if (fs::exists(source / "expected.dta")) {

@@ -279,24 +279,11 @@ class PowerLossTest : public ::testing::Test {
   Recording Record(const Scenario& scenario) {
     const std::string path = dir_.File(std::string(scenario.name) + ".DTA");
     if (scenario.file) WriteBytes(path, *scenario.file);
-    std::vector<std::string> args = {
-        kStrace,
-        "-f",
-        "-y",
-        "-xx",
-        "-s",
-        "65536",
-        "-qq",
-        "-e",
-        "signal=none",
-        "-e",
-        "trace=openat,write,pwrite64,writev,pwritev,pwritev2,ftruncate,"
+    std::vector<std::string> args = StraceCommand(
+        "openat,write,pwrite64,writev,pwritev,pwritev2,ftruncate,"
         "fdatasync,fsync,sync_file_range,fallocate,rename,renameat,"
         "renameat2,unlink,unlinkat,close",
-        "-o",
-        dir_.File("trace"),
-        "-E",
-        "ASAN_OPTIONS=detect_leaks=0"};
+        dir_.File("trace"));
     for (const std::string& arg : Command(path)) args.push_back(arg);
     const Ended ended = RunProgram(args, scenario.input, dir_.File("stderr"));
     EXPECT_EQ(ended.status, 0) << ended.err;

@@ -17,6 +17,15 @@ namespace reliability {
 constexpr const char* kStrace = "/usr/bin/strace";
 
 // Whether strace can trace a child here (it cannot in some containers).
+// The strace command that records `calls` of a program and its children into `trace`, whole
+// byte strings in hex, without leak checks in a sanitized program; the program's own command
+// follows it.
+inline std::vector<std::string> StraceCommand(const std::string& calls, const std::string& trace) {
+  return {kStrace,          "-f",  "-y",  "-xx",         "-s",
+          "65536",          "-qq", "-e",  "signal=none", "-e",
+          "trace=" + calls, "-o",  trace, "-E",          "ASAN_OPTIONS=detect_leaks=0"};
+}
+
 inline bool StraceWorks(const TempDir& dir) {
   if (access(kStrace, X_OK) != 0) return false;
   const Ended probe = RunProgram({kStrace, "-f", "-o", dir.File("probe.trace"), "/bin/true"}, "",
