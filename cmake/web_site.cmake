@@ -12,7 +12,8 @@ add_custom_target(ponirun_font_subset DEPENDS ${PONIRUN_FONT_SUBSET})
 
 add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
   ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_store.cpp
-  ${CMAKE_SOURCE_DIR}/web/src/knowledge_text.cpp)
+  ${CMAKE_SOURCE_DIR}/web/src/knowledge_text.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/knowledge_map_page.cpp)
 target_link_libraries(ponirun_web PRIVATE ponirun_web_core)
 add_dependencies(ponirun_web ponirun_font_subset)
 target_link_options(ponirun_web PRIVATE
@@ -29,11 +30,14 @@ foreach(page_file ${PONIRUN_PAGE_FILES})
   configure_file(${page_file} ${PONIRUN_SITE}/${name} COPYONLY)
 endforeach()
 
-# The licences beside what the site ships: the program's own, and the font's for the glyphs that
-# ponirun.data carries (Debian's notice of the unifont package and the licence it names).
+# The licences beside what the site ships: the program's own, the font's for the glyphs that
+# ponirun.data carries (Debian's notice of the unifont package and the licence it names), and
+# D3's (Debian's libjs-d3), which the page loads to lay out the map of what she knows.
 foreach(pair "${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt"
              "/usr/share/doc/unifont/copyright:unifont-copyright.txt"
-             "/usr/share/common-licenses/GPL-2:GPL-2.txt")
+             "/usr/share/common-licenses/GPL-2:GPL-2.txt"
+             "/usr/share/javascript/d3/d3.min.js:d3.min.js"
+             "/usr/share/doc/libjs-d3/copyright:d3-copyright.txt")
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 name)
@@ -44,7 +48,7 @@ endforeach()
 # the browsers that take them.
 set(PONIRUN_SITE_COMPRESSED)
 foreach(name ponirun.js ponirun.wasm ponirun.data LICENSE.txt unifont-copyright.txt GPL-2.txt
-             ${PONIRUN_PAGE_FILES})
+             d3.min.js d3-copyright.txt ${PONIRUN_PAGE_FILES})
   get_filename_component(name ${name} NAME)
   set(file ${PONIRUN_SITE}/${name})
   # The program's own three files come from its link, which no rule names them as outputs of: a

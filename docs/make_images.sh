@@ -2,6 +2,7 @@
 # Makes the README's pictures with the program's own renderer:
 #   docs/title.png     the screen as the title screen leaves it (docs/tools/title_picture.cpp)
 #   docs/dialogue.png  a short dialogue, kept by --screenshot right before the farewell clears
+#   docs/map.png       what she knows after a first start and four sentences taught, by --map
 # Usage: docs/make_images.sh [BUILD_DIR]   (default build/release, configured if missing)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,4 +32,16 @@ cp "$root/tests/platform/window/knowledge.dta" "$work/knowledge.dta"
 タピオカ　は　あまい　ですか？
 ばいばい
 LINES
-echo "wrote docs/title.png and docs/dialogue.png"
+
+"$build/ponirun" --plain --seed 3 --file "$work/map.dta" >/dev/null <<'LINES'
+はなこ
+ばいばい
+LINES
+"$build/ponirun" --file "$work/map.dta" --import - >/dev/null <<'LINES'
+うさぎ　すき　りんご
+りんご　は　くだもの
+はなこ　すき　ねこ
+ねこ　は　どうぶつ
+LINES
+"$build/ponirun" --file "$work/map.dta" --map "$root/docs/map.png"
+echo "wrote docs/title.png, docs/dialogue.png and docs/map.png"

@@ -720,7 +720,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(labels, {"download": "PONIRUN.DTA を保存",
                                   "upload": "PONIRUN.DTA を読み込む",
                                   "forget": "ぜんぶ忘れさせる", "screenshot": "画面を PNG で保存",
-                                  "save-text": "テキストで保存", "teach-text": "テキストから教える"})
+                                  "save-text": "テキストで保存", "teach-text": "テキストから教える",
+                                  "knowledge-map": "知っていること"})
         self.assertEqual(self.browser.find_element(By.ID, "hint").text,
                          "ことばは全角スペースで区切ります（例：ぽにるん　すき　にんじん　ですか？）。"
                          "「？」でヘルプ、「ばいばい」でおわり。")
@@ -729,6 +730,161 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('noscript').textContent"))
         self.assertIn("ぽにるん", self.browser.find_element(
             By.CSS_SELECTOR, "meta[name=description]").get_attribute("content"))
+
+    # The map of what she knows.
+
+    def knowledge_from_text(self, text):
+        """A knowledge file taught the lines of `text` by the native --import, no others."""
+        lessons = os.path.join(self.work, "map.txt")
+        with open(lessons, "w", encoding="utf-8") as f:
+            f.write(text)
+        file = os.path.join(self.work, "map.dta")
+        subprocess.run([NATIVE, "--file", file, "--import", lessons], check=True,
+                       stdout=subprocess.DEVNULL, timeout=30)
+        return file
+
+    def open_with_knowledge(self, file, name):
+        self.open_page("1")
+        self.wait_until(lambda: self.prompts() > 0, "the first prompt")
+        self.upload(file)
+        self.wait_for_window(greeted(name))
+
+    def map_shown(self):
+        """The map on the page: its words (their text) with their marks, and its arrows as
+        (first word, last word, label, whether a "は" arrow); None while it is not drawn."""
+        return self.browser.execute_script("""
+            const picture = document.getElementById('map-picture');
+            if (!picture || !document.getElementById('map').open) return null;
+            const words = {};
+            for (const word of picture.querySelectorAll('.map-word')) {
+              words[word.textContent] = word.dataset.marks;
+            }
+            const arrows = [...picture.querySelectorAll('.map-arrow')].map((arrow) => [
+              arrow.dataset.from, arrow.dataset.to, arrow.querySelector('.map-label').textContent,
+              arrow.classList.contains('is')]);
+            return { words, arrows, note: document.getElementById('map-note').textContent };""")
+
+    def arrow_ends(self):
+        """For each arrow: whether its path starts at its first word's box and ends at its last
+        word's, on the screen (within 2 pixels), and the centres of the boxes."""
+        return self.browser.execute_script("""
+            const picture = document.getElementById('map-picture');
+            const boxes = {};
+            for (const word of picture.querySelectorAll('.map-word')) {
+              boxes[word.textContent] = word.querySelector('rect').getBoundingClientRect();
+            }
+            const near = (point, box) => point.x >= box.left - 2 && point.x <= box.right + 2 &&
+                point.y >= box.top - 2 && point.y <= box.bottom + 2;
+            const ends = [...picture.querySelectorAll('.map-arrow')].map((arrow) => {
+              const path = arrow.querySelector('path');
+              const onScreen = (at) => path.getPointAtLength(at).matrixTransform(path.getScreenCTM());
+              return near(onScreen(0), boxes[arrow.dataset.from]) &&
+                  near(onScreen(path.getTotalLength()), boxes[arrow.dataset.to]);
+            });
+            const centres = {};
+            for (const [word, box] of Object.entries(boxes)) centres[word] = box.left + box.width / 2;
+            return { ends, centres };""")
+
+    MAP_TEXT = ("# name: じろう\n"
+                "じろう　は　あなた\nあなた　は　じろう\n"
+                "☆じろう　は　あなたの名前\nあなたの名前　は　☆じろう\n"
+                "ぽにるん　は　うさぎ\nうさぎ　は　どうぶつ\nうさぎ　すき　にんじん\n"
+                "ぽにるん　すき　あまい　りんご\nねこ　は　ねこ\n")
+
+    def test_the_map_shows_each_word_and_each_sentence_as_an_arrow(self):
+        self.open_with_knowledge(self.knowledge_from_text(self.MAP_TEXT), "じろう")
+        # Nothing of the map is fetched before it is asked for.
+        fetched = "return performance.getEntriesByType('resource').map((e) => e.name)" \
+                  ".filter((n) => /d3|knowledge_map/.test(n)).map((n) => n.split('/').pop())"
+        self.assertEqual(self.browser.execute_script(fetched), [])
+        self.assertTrue(self.browser.execute_script("return typeof d3 === 'undefined'"))
+        self.browser.find_element(By.ID, "knowledge-map").click()
+        self.wait_until(self.map_shown, "the map")
+        self.assertEqual(sorted(self.browser.execute_script(fetched)),
+                         ["d3.min.js", "knowledge_map.js"])
+        shown = self.map_shown()
+        # The bookkeeping of the name (☆じろう, あなたの名前) is no word of it.
+        self.assertEqual(shown["words"], {"じろう": "user", "あなた": "", "ぽにるん": "persona",
+                                          "うさぎ": "", "どうぶつ": "", "にんじん": "",
+                                          "りんご": "", "ねこ": ""})
+        self.assertEqual(sorted(shown["arrows"]), sorted([
+            ["じろう", "あなた", "は", True], ["あなた", "じろう", "は", True],
+            ["ぽにるん", "うさぎ", "は", True], ["うさぎ", "どうぶつ", "は", True],
+            ["うさぎ", "にんじん", "すき", False], ["ぽにるん", "りんご", "すき　あまい", False],
+            ["ねこ", "ねこ", "は", True]]))
+        self.assertEqual(shown["note"], "ことば 8、文 7。ことばを押すと、そのまわりを表示します。")
+        # Each arrow is drawn from its first word's box to its last word's; a chain of "は"
+        # reads left to right.
+        drawn = self.arrow_ends()
+        self.assertEqual(drawn["ends"], [True] * 7)
+        centres = drawn["centres"]
+        self.assertLess(centres["ぽにるん"], centres["うさぎ"])
+        self.assertLess(centres["うさぎ"], centres["どうぶつ"])
+        self.browser.save_screenshot(os.path.join(self.work, "map.png"))
+
+    def test_the_map_around_a_word_and_its_closing(self):
+        self.open_with_knowledge(self.knowledge_from_text(self.MAP_TEXT), "じろう")
+        self.browser.find_element(By.ID, "knowledge-map").click()
+        self.wait_until(self.map_shown, "the map")
+        # Within two arrows of どうぶつ: うさぎ at one, ぽにるん and にんじん at two; not りんご,
+        # three arrows away.
+        field = self.browser.find_element(By.ID, "map-focus")
+        field.send_keys("どうぶつ" + Keys.ENTER)
+        self.wait_until(lambda: "どうぶつ" in self.map_shown()["note"], "the map around どうぶつ")
+        shown = self.map_shown()
+        self.assertEqual(shown["words"], {"ぽにるん": "persona", "うさぎ": "", "どうぶつ": "focus",
+                                          "にんじん": ""})
+        self.assertEqual(sorted(shown["arrows"]), sorted([
+            ["ぽにるん", "うさぎ", "は", True], ["うさぎ", "どうぶつ", "は", True],
+            ["うさぎ", "にんじん", "すき", False]]))
+        # A word pressed in the map: the map around it.
+        self.browser.find_element(By.CSS_SELECTOR, "#map-picture .map-word[data-word='にんじん']").click()
+        self.wait_until(lambda: self.map_shown()["words"].get("にんじん") == "focus",
+                        "the map around にんじん")
+        self.assertEqual(sorted(self.map_shown()["arrows"]), sorted([
+            ["うさぎ", "にんじん", "すき", False], ["ぽにるん", "うさぎ", "は", True],
+            ["うさぎ", "どうぶつ", "は", True]]))
+        # A word of no sentence leaves the map as it was and says so.
+        field.clear()
+        field.send_keys("きりん" + Keys.ENTER)
+        self.wait_until(lambda: self.map_shown()["note"] == "「きりん」はどの文にもありません。",
+                        "the note on きりん")
+        self.assertEqual(self.map_shown()["words"].get("にんじん"), "focus")
+        # Escape closes it, and the close button; the field has the keyboard again and the run
+        # goes on.
+        self.browser.find_element(By.ID, "map-focus").send_keys(Keys.ESCAPE)
+        self.wait_until(lambda: self.map_shown() is None, "the map closed by Escape")
+        self.assertEqual(self.focused(), "line")
+        self.browser.find_element(By.ID, "knowledge-map").click()
+        self.wait_until(lambda: self.map_shown() and "ことば 8" in self.map_shown()["note"],
+                        "the whole map again")
+        self.browser.find_element(By.ID, "map-close").click()
+        self.wait_until(lambda: self.map_shown() is None, "the map closed by its button")
+        self.assertEqual(self.focused(), "line")
+        self.type_line("ぽにるん　は　どうぶつ　ですか？")
+        self.wait_until(lambda: self.answered("ぽにるん　は　どうぶつ　ですか？"), "the answer")
+
+    def test_a_big_map_opens_around_the_users_name_and_shows_all_when_asked(self):
+        workload = os.path.join(os.path.dirname(CASES), "..", "..", "bench", "workloads",
+                                "realistic", "knowledge.dta")
+        self.open_with_knowledge(workload, "たろう")
+        self.browser.find_element(By.ID, "knowledge-map").click()
+        self.wait_until(lambda: self.map_shown() and "たろう" in self.map_shown()["note"],
+                        "the map around たろう")
+        shown = self.map_shown()
+        self.assertEqual(shown["words"]["たろう"], "user focus")
+        self.assertTrue(shown["note"].startswith("文が "), shown["note"])
+        self.browser.save_screenshot(os.path.join(self.work, "map-around.png"))
+        # Every sentence of the file but the name's bookkeeping, each once.
+        with open(workload, "rb") as f:
+            lines = f.read()[88:].decode("cp932").split("\r\n")[:-1]
+        sentences = {(w[0], w[-1], "　".join(w[1:-1])) for w in (line.split("　") for line in lines)
+                     if len(w) >= 3 and not any(x.startswith("☆") or x == "あなたの名前" for x in w)}
+        self.browser.find_element(By.ID, "map-whole").click()
+        self.wait_until(lambda: len(self.map_shown()["arrows"]) > len(shown["arrows"]),
+                        "the whole map")
+        self.assertEqual(sorted((a, b, label) for a, b, label, _ in self.map_shown()["arrows"]),
+                         sorted(sentences))
 
     # The page on phones and on screens of other pixel densities.
 
@@ -788,6 +944,32 @@ class PageTest(unittest.TestCase):
                                 self.in_sight(self.layout()["line"], self.layout()),
                                 "the screen and the field above the keyboard")
                 self.browser.save_screenshot(os.path.join(self.work, "keyboard-%d.png" % width))
+
+    def test_the_map_on_a_phone_is_in_sight_and_closes(self):
+        self.emulate(360, 740, 3, True)
+        self.open_with_knowledge(self.knowledge_from_text(self.MAP_TEXT), "じろう")
+        self.browser.find_element(By.ID, "knowledge-map").click()
+        self.wait_until(self.map_shown, "the map")
+        boxes = self.browser.execute_script("""
+            const box = (e) => {
+              const r = e.getBoundingClientRect();
+              return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+                       height: r.height };
+            };
+            return { width: innerWidth, height: innerHeight,
+                     map: box(document.getElementById('map')),
+                     close: box(document.getElementById('map-close')),
+                     words: [...document.querySelectorAll('#map-picture .map-word rect')].map(box) };""")
+        for name in ["map", "close"]:
+            self.assertTrue(self.in_sight(boxes[name], boxes), (name, boxes[name]))
+        self.assertGreaterEqual(boxes["close"]["height"], 44, "too small for a finger")
+        self.assertEqual(len(boxes["words"]), 8)
+        for word in boxes["words"]:
+            self.assertTrue(self.in_sight(word, boxes), word)
+        self.browser.save_screenshot(os.path.join(self.work, "map-phone.png"))
+        self.browser.find_element(By.ID, "map-close").click()
+        self.wait_until(lambda: self.map_shown() is None, "the map closed")
+        self.assertEqual(self.focused(), "line")
 
     def test_the_screen_is_scaled_by_whole_device_pixels(self):
         for width, height, ratio in [(1000, 800, 1.5), (1400, 1000, 1.25), (700, 600, 2),

@@ -7,7 +7,7 @@
 const PageEvent = {
   text: 0, Enter: 1, Backspace: 2, Delete: 3, ArrowLeft: 4, ArrowRight: 5, Home: 6, End: 7,
   clearLine: 8, endOfInput: 9, endOrDelete: 10, otherKey: 11, composing: 12,
-  screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24, saveText: 25, teachText: 26,
+  screenshot: 20, upload: 21, forget: 22, talkAgain: 23, lost: 24, saveText: 25, teachText: 26, showMap: 27,
 };
 // What showed the program that an upload is not a knowledge file (FileJudgement::Kind).
 const UploadRefusal = { other: 0, tooShort: 1, otherFormat: 2, bareLineFeed: 3 };
@@ -20,7 +20,10 @@ const kStoreLockName = 'ponirun-store';      // held while a tab reads or stores
 const kStorageTimeoutMs = 5000;
 // Where the knowledge lies in IndexedDB: one record for each file of /data, keyed by its path.
 const kDatabase = { name: '/data', version: 21, store: 'FILE_DATA' };
-const kProgramButtons = ['download', 'upload', 'forget', 'screenshot', 'save-text', 'teach-text'];
+const kProgramButtons = ['download', 'upload', 'forget', 'screenshot', 'save-text', 'teach-text',
+  'knowledge-map'];
+// The map's scripts, fetched when the map is first asked for: D3 lays it out.
+const kMapScripts = ['d3.min.js', 'knowledge_map.js'];
 
 // The page's own words.
 const Words = {
@@ -52,6 +55,7 @@ const Words = {
   taught: (name, summary) => `「${name}」の文を教えました。${summary}。`,
   reread: 'ぽにるんは覚えたことを読み直して、はじめから話します。',
   teachFailed: (name) => `「${name}」の文を教えられませんでした。ぽにるんの覚えたことはそのままです。`,
+  mapUnloaded: '知っていることの図を読みこめませんでした。ページを読み込み直してください。',
 };
 
 // The formats that the program recognizes by their first bytes.
@@ -350,6 +354,34 @@ const ponirunPage = (() => {
     };
   }
 
+  // The map of what she knows: the program gives the graph (web/src/knowledge_map_page.cpp), of
+  // all of it or around the word asked for, and the map's script draws it.
+  function knowledgeMapExchange() {
+    let focus = '';
+    let scripts = null;
+    const load = (src) => new Promise((resolve, reject) => {
+      const script = Object.assign(document.createElement('script'), { src });
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('cannot load ' + src));
+      document.body.append(script);
+    });
+    return {
+      askMap(word) {
+        focus = word;
+        scripts = scripts || kMapScripts.reduce((before, src) => before.then(() => load(src)),
+          Promise.resolve());
+        post(PageEvent.showMap);
+      },
+      mapFocus() { return focus; },
+      knowledgeMap(graph) {
+        scripts.then(() => knowledgeMapView.show(graph, ponirunPage.askMap, focusField), (error) => {
+          console.warn('ponirun: ' + error.message);
+          say('map', Words.mapUnloaded);
+        });
+      },
+    };
+  }
+
   return {
     // The picture's lines from `top`, `height` of them, as RGBA.
     draw(rgba, top, height) {
@@ -436,6 +468,7 @@ const ponirunPage = (() => {
       undo = null;
     },
     ...textExchange(),
+    ...knowledgeMapExchange(),
     store,
     post,
     save,
@@ -488,7 +521,7 @@ function setUpTyping() {
   line.addEventListener('compositionend', commit);
   // The field keeps the focus: a click elsewhere and every control give it back.
   document.addEventListener('click', (e) => {
-    if (!e.target.closest('input, a, #screen-text')) ponirunPage.focusField();
+    if (!e.target.closest('input, a, #screen-text, #map')) ponirunPage.focusField();
   });
   document.addEventListener('change', (e) => {
     if (e.target.type === 'checkbox') ponirunPage.focusField();
@@ -540,6 +573,7 @@ function setUpButtons() {
     ponirunPage.post(PageEvent.talkAgain);
   };
   setUpTextButtons();
+  $('knowledge-map').onclick = () => ponirunPage.askMap('');
   $('show-text').onchange = () => $('screen-text').classList.toggle('hidden-text', !$('show-text').checked);
 }
 

@@ -18,6 +18,7 @@
 #include "dialogue/dialogue_loop.h"
 #include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"
+#include "knowledge_map_page.h"
 #include "knowledge_text.h"
 #include "platform/command_line.h"
 #include "record/dialogue_state.h"
@@ -85,8 +86,8 @@ bool UploadAccepted() {
 }
 
 // Whether a request ends the run going on, or between runs starts the next: a refused upload
-// does not, nor the knowledge saved as text, nor a text that taught nothing. A text that taught
-// something was taught by now, and the next run reads the knowledge again.
+// does not, nor the knowledge saved as text or shown as a map, nor a text that taught nothing. A
+// text that taught something was taught by now, and the next run reads the knowledge again.
 bool EndsRun(PageRequest request) {
   switch (request) {
     case PageRequest::Upload:
@@ -96,6 +97,9 @@ bool EndsRun(PageRequest request) {
       return false;
     case PageRequest::TeachText:
       return TeachKnowledgeText(kKnowledgePath);
+    case PageRequest::ShowMap:
+      ShowKnowledgeMap(kKnowledgePath);
+      return false;
     case PageRequest::Forget:
     case PageRequest::TalkAgain:
     case PageRequest::Lost:
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
         break;
       case PageRequest::TeachText:  // stored by the import's flush
       case PageRequest::SaveText:
+      case PageRequest::ShowMap:
       case PageRequest::TalkAgain:
         break;
       case PageRequest::Lost:

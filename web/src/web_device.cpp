@@ -44,6 +44,7 @@ enum PageEvent {
   kLost,
   kSaveText,
   kTeachText,
+  kShowMap,
 };
 
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
@@ -129,6 +130,8 @@ std::optional<PageRequest> RequestOf(int event) {
       return PageRequest::SaveText;
     case kTeachText:
       return PageRequest::TeachText;
+    case kShowMap:
+      return PageRequest::ShowMap;
     default:
       return std::nullopt;
   }

@@ -15,6 +15,7 @@ enum class PageRequest {
   Lost,       // another tab took the knowledge over
   SaveText,   // the knowledge as text, to download
   TeachText,  // a text file the user picked waits in kTeachPath, to teach
+  ShowMap,    // the map of what she knows, to draw on the page
 };
 
 // Thrown from a wait of the device when a request ends the run that is going on.
