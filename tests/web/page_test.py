@@ -864,27 +864,32 @@ class PageTest(unittest.TestCase):
         self.type_line("ぽにるん　は　どうぶつ　ですか？")
         self.wait_until(lambda: self.answered("ぽにるん　は　どうぶつ　ですか？"), "the answer")
 
-    def test_a_big_map_opens_around_the_users_name_and_shows_all_when_asked(self):
-        workload = os.path.join(os.path.dirname(CASES), "..", "..", "bench", "workloads",
-                                "realistic", "knowledge.dta")
+    def test_a_big_map_opens_around_its_busiest_word_and_shows_all_when_asked(self):
+        workload = os.path.abspath(os.path.join(CASES, "..", "..", "..", "bench", "workloads",
+                                                "realistic", "knowledge.dta"))
         self.open_with_knowledge(workload, "たろう")
         self.browser.find_element(By.ID, "knowledge-map").click()
-        self.wait_until(lambda: self.map_shown() and "たろう" in self.map_shown()["note"],
-                        "the map around たろう")
-        shown = self.map_shown()
-        self.assertEqual(shown["words"]["たろう"], "user focus")
-        self.assertTrue(shown["note"].startswith("文が "), shown["note"])
-        self.browser.save_screenshot(os.path.join(self.work, "map-around.png"))
         # Every sentence of the file but the name's bookkeeping, each once.
         with open(workload, "rb") as f:
             lines = f.read()[88:].decode("cp932").split("\r\n")[:-1]
         sentences = {(w[0], w[-1], "　".join(w[1:-1])) for w in (line.split("　") for line in lines)
                      if len(w) >= 3 and not any(x.startswith("☆") or x == "あなたの名前" for x in w)}
+        # いぬ begins or ends more of them than any other word.
+        self.wait_until(lambda: self.map_shown() and "いぬ" in self.map_shown()["note"],
+                        "the map around いぬ")
+        shown = self.map_shown()
+        self.assertEqual(shown["words"]["いぬ"], "focus")
+        self.assertEqual(shown["note"], "文が %d あるので、「いぬ」のまわりだけを表示しています。"
+                         "ほかのことばを選ぶか「ぜんぶ」を押してください。" % len(sentences))
+        self.assertIn(["いぬ", "どうぶつ", "は", True], shown["arrows"])
+        self.assertNotIn("たろう", shown["words"])
+        self.browser.save_screenshot(os.path.join(self.work, "map-around.png"))
         self.browser.find_element(By.ID, "map-whole").click()
         self.wait_until(lambda: len(self.map_shown()["arrows"]) > len(shown["arrows"]),
                         "the whole map")
         self.assertEqual(sorted((a, b, label) for a, b, label, _ in self.map_shown()["arrows"]),
                          sorted(sentences))
+        self.browser.save_screenshot(os.path.join(self.work, "map-whole.png"))
 
     # The page on phones and on screens of other pixel densities.
 

@@ -6,7 +6,7 @@
 'use strict';
 
 const knowledgeMapView = (() => {
-  // More arrows than this make a map no one can follow: it opens around one word.
+  // More arrows than this make a map no one can follow: it opens around its busiest word.
   const kWholeMapArrows = 80;
   const kTicks = 600;
   const Marks = ['user', 'persona', 'focus'];
@@ -30,6 +30,7 @@ const knowledgeMapView = (() => {
   let ask = null;          // asks the program for the map around a word ('' for all of it)
   let wholeAsked = false;  // the visitor asked for all of a big map
   let asked = '';          // the word last asked for
+  let wholeArrows = 0;     // the arrows of a big map that opened around a word
 
   function element(tag, properties, ...children) {
     const made = Object.assign(document.createElement(tag), properties);
@@ -70,15 +71,21 @@ const knowledgeMapView = (() => {
     document.body.append(dialog);
   }
 
-  // The word to open a big map around: the user's name, else ぽにるん, else the first word.
-  function openingWord(graph) {
-    const word = [graph.user, graph.persona, 0].find((n) => n !== null && n < graph.words.length);
-    return graph.words[word];
+  // The word to open a big map around: the one with the most arrows, the first of them.
+  function busiestWord(graph) {
+    const arrows = graph.words.map(() => 0);
+    for (const [from, to] of graph.arrows) {
+      ++arrows[from];
+      if (to !== from) ++arrows[to];
+    }
+    return graph.words[arrows.indexOf(Math.max(...arrows))];
   }
 
   // The words placed by D3's force layout: the arrows pull their ends together, the words push
-  // each other apart, and a "は" arrow's end is pushed to the right of its start, so that a
-  // chain reads left to right. The same graph is laid out the same way each time.
+  // each other apart, and a "は" arrow's end is pushed to the right of its start and to its
+  // height, so that a chain reads left to right (but for two words that are each other, which
+  // would fight); boxes that overlap are moved apart. The same
+  // graph is laid out the same way each time.
   function layOut(graph, nodes, links) {
     nodes.forEach((node, i) => {
       const radius = 40 * Math.sqrt(i + 0.5);
@@ -88,21 +95,49 @@ const knowledgeMapView = (() => {
     const force = d3.layout.force().nodes(nodes).links(links).size([0, 0])
       .linkDistance((link) => 40 + (link.source.width + link.target.width) / 2 + link.labelWidth)
       .linkStrength((link) => (link.is ? 1 : 0.4))
-      .charge(-900).chargeDistance(900).gravity(0.04).friction(0.85);
+      .charge(-900).chargeDistance(900).gravity(0.1).friction(0.85);
     force.on('tick', (event) => {
       for (const link of links) {
-        if (!link.is || link.source === link.target) continue;
+        if (!link.is || link.source === link.target || link.mutual) continue;
         const wanted = link.source.x + (link.source.width + link.target.width) / 2 + 40;
         const short = wanted - link.target.x;
         if (short > 0) {
           link.source.x -= short * event.alpha;
           link.target.x += short * event.alpha;
         }
+        const rise = (link.target.y - link.source.y) * event.alpha;
+        link.source.y += rise;
+        link.target.y -= rise;
       }
+      separate(nodes);
     });
     force.start();
     for (let tick = 0; tick < kTicks && !force.tick(); ++tick) {}
     force.stop();
+  }
+
+  // Each two boxes that overlap (with a margin) moved apart, each by half, the shorter way.
+  function separate(nodes) {
+    const margin = 6;
+    for (let i = 0; i < nodes.length; ++i) {
+      for (let j = i + 1; j < nodes.length; ++j) {
+        const [a, b] = [nodes[i], nodes[j]];
+        const dx = b.x - a.x;
+        const dy = b.y - a.y;
+        const across = (a.width + b.width) / 2 + margin - Math.abs(dx);
+        const down = (a.height + b.height) / 2 + margin - Math.abs(dy);
+        if (across <= 0 || down <= 0) continue;
+        if (across < down) {
+          const move = (dx < 0 ? -across : across) / 2;
+          a.x -= move;
+          b.x += move;
+        } else {
+          const move = (dy < 0 ? -down : down) / 2;
+          a.y -= move;
+          b.y += move;
+        }
+      }
+    }
   }
 
   // Where an arrow from (x, y) toward (tx, ty) leaves the box of `node`.
@@ -121,10 +156,10 @@ const knowledgeMapView = (() => {
     const { source: s, target: t } = link;
     if (s === t) {
       const top = s.y - s.height / 2;
-      const bend = 30 + 18 * link.rank;
-      link.path = `M${s.x - 8},${top}C${s.x - 30},${top - bend} ${s.x + 30},${top - bend} ` +
-          `${s.x + 8},${top}`;
-      link.middle = [s.x, top - bend * 0.75 - 4];
+      const bend = 36 + 18 * link.rank;
+      link.path = `M${s.x - 10},${top}C${s.x - 40},${top - bend} ${s.x + 40},${top - bend} ` +
+          `${s.x + 10},${top}`;
+      link.middle = [s.x, top - bend * 0.75 - 10];
       return;
     }
     const [a, b] = s.index < t.index ? [s, t] : [t, s];  // one side for both directions
@@ -159,7 +194,12 @@ const knowledgeMapView = (() => {
       between.set(pair, rank + 1);
       return { source: nodes[from], target: nodes[to], label, is, rank, pair };
     });
-    for (const link of links) link.of = between.get(link.pair);
+    const steps = new Set(links.filter((link) => link.is)
+      .map((link) => link.source.index + '>' + link.target.index));
+    for (const link of links) {
+      link.of = between.get(link.pair);
+      link.mutual = link.is && steps.has(link.target.index + '>' + link.source.index);
+    }
 
     const arrows = world.append('g').selectAll('g').data(links).enter().append('g')
       .attr('class', (link) => 'map-arrow ' + (link.is ? 'is' : 'other'))
@@ -207,7 +247,7 @@ const knowledgeMapView = (() => {
     if (!graph.words.length) return asked ? Texts.unknown(asked) : Texts.nothing;
     if (graph.focus !== null) {
       return wholeAsked || asked ? Texts.focused(graph.words[graph.focus])
-        : Texts.many(graph.arrows.length, graph.words[graph.focus]);
+        : Texts.many(wholeArrows, graph.words[graph.focus]);
     }
     return Texts.all(graph.words.length, graph.arrows.length);
   }
@@ -225,7 +265,8 @@ const knowledgeMapView = (() => {
       }
       // A big map opens around one word, unless all of it was asked for.
       if (graph.focus === null && !wholeAsked && !asked && graph.arrows.length > kWholeMapArrows) {
-        ask(openingWord(graph));
+        wholeArrows = graph.arrows.length;
+        ask(busiestWord(graph));
         return;
       }
       const shown = document.getElementById('map-picture');
