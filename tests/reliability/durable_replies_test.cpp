@@ -117,5 +117,52 @@ TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
   }
 }
 
+// A learning turn knows what it wrote: between the last stdout write before an append and the
+// first after it, the file is read once, before the write, to see that nobody rewrote its end;
+// the reload that follows takes the appended lines from memory, not from the file.
+TEST(DurableRepliesTest, ALearnedLineIsNotReadBack) {
+  TempDir dir;
+  if (!StraceWorks(dir)) GTEST_SKIP() << "strace cannot trace here";
+  const char* const cases[] = {"persona_remember_commands", "persona_confirm_and_learn",
+                               "persona_likes_follow_up", "persona_interjections"};
+  for (const char* name : cases) {
+    SCOPED_TRACE(name);
+    const fs::path source = kCases / name;
+    const std::string file = dir.File(std::string(name) + ".DTA");
+    const std::string trace = dir.File(std::string(name) + ".reads.trace");
+    fs::copy_file(source / "knowledge.dta", file);
+    const std::string seed = ReadBytes((source / "seed").string());
+    std::vector<std::string> args = StraceCommand("write,pread64,read", trace);
+    args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
+                             "--file", file});
+    const Ended ended =
+        RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    EXPECT_TRUE(ReadBytes(file) == ReadBytes((source / "expected.dta").string()));
+
+    const std::string on_file = "<" + InHex(file) + ">";
+    int appends = 0;
+    int reads_before = 0;  // since the last stdout write, before an append
+    int reads_after = -1;  // since the append, until the next stdout write; −1: none pending
+    for (const TracedCall& traced : ReadCalls(ReadBytes(trace))) {
+      if (!traced.starts) continue;
+      const std::string& call = traced.call;
+      const bool names_file = call.find(on_file) != std::string::npos;
+      if (call.starts_with("write(1<")) {
+        EXPECT_LE(reads_after, 0) << "the file was read after an append, before the reply";
+        reads_before = 0;
+        reads_after = -1;
+      } else if (call.starts_with("write(") && names_file) {
+        ++appends;
+        EXPECT_LE(reads_before, 1) << "the file was read more than once before an append";
+        reads_after = 0;
+      } else if ((call.starts_with("pread64(") || call.starts_with("read(")) && names_file) {
+        ++(reads_after >= 0 ? reads_after : reads_before);
+      }
+    }
+    EXPECT_GT(appends, 0);
+  }
+}
+
 }  // namespace
 }  // namespace reliability
