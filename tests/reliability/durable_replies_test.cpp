@@ -75,6 +75,19 @@ TraceReading ReadTrace(const std::string& trace, const std::string& file) {
   return reading;
 }
 
+// The transcript case `name` run in plain mode on `file` (a copy of its knowledge file, if it
+// has one), its system calls `calls` recorded into `trace`.
+Ended RunCaseTraced(const TempDir& dir, const std::string& name, const std::string& file,
+                    const std::string& calls, const std::string& trace) {
+  const fs::path source = kCases / name;
+  if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
+  const std::string seed = ReadBytes((source / "seed").string());
+  std::vector<std::string> args = StraceCommand(calls, trace);
+  args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
+                           "--file", file});
+  return RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+}
+
 // Runs whose turns learn in every way there is: remember-commands, confirmed statements, the
 // likes follow-up, interjections taught, a registration on an existing and on a missing file.
 TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
@@ -88,14 +101,8 @@ TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
     const fs::path source = kCases / name;
     const std::string file = dir.File(std::string(name) + ".DTA");
     const std::string trace = dir.File(std::string(name) + ".trace");
-    if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
-    const std::string seed = ReadBytes((source / "seed").string());
-    std::vector<std::string> args =
-        StraceCommand("write,pwrite64,writev,ftruncate,fdatasync,fsync", trace);
-    args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
-                             "--file", file});
     const Ended ended =
-        RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+        RunCaseTraced(dir, name, file, "write,pwrite64,writev,ftruncate,fdatasync,fsync", trace);
     ASSERT_EQ(ended.status, 0) << ended.err;
     EXPECT_TRUE(ended.out == ReadBytes((source / "expected.txt").string())) << ended.out;
     if (fs::exists(source / "expected.dta")) {
@@ -130,13 +137,7 @@ TEST(DurableRepliesTest, ALearnedLineIsNotReadBack) {
     const fs::path source = kCases / name;
     const std::string file = dir.File(std::string(name) + ".DTA");
     const std::string trace = dir.File(std::string(name) + ".reads.trace");
-    fs::copy_file(source / "knowledge.dta", file);
-    const std::string seed = ReadBytes((source / "seed").string());
-    std::vector<std::string> args = StraceCommand("write,pread64,read", trace);
-    args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
-                             "--file", file});
-    const Ended ended =
-        RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+    const Ended ended = RunCaseTraced(dir, name, file, "write,pread64,read", trace);
     ASSERT_EQ(ended.status, 0) << ended.err;
     EXPECT_TRUE(ReadBytes(file) == ReadBytes((source / "expected.dta").string()));
 
