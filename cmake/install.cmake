@@ -9,12 +9,12 @@ set(PONIRUN_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/ponirun)
 # The installed program looks for the module relative to where it lies itself.
 file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
-target_compile_definitions(ponirun_platform PRIVATE
+target_compile_definitions(ponirun_window PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
 # And the message catalogues likewise.
 file(RELATIVE_PATH PONIRUN_LOCALE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LOCALEDIR})
-target_compile_definitions(ponirun_platform PRIVATE
+target_compile_definitions(ponirun_shell PRIVATE
   PONIRUN_LOCALE_FROM_PROGRAM="${PONIRUN_LOCALE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: in the optimised builds checked string functions
@@ -22,12 +22,12 @@ target_compile_definitions(ponirun_platform PRIVATE
 # a read-only table of imports.
 if(NOT PONIRUN_SANITIZE AND NOT PONIRUN_FUZZ)
   get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
-  foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
+  foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window_module)
     target_compile_definitions(${target} PRIVATE
       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   endforeach()
 endif()
-foreach(target ponirun ponirun_window)
+foreach(target ponirun ponirun_window_module)
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
 
@@ -51,13 +51,13 @@ endforeach()
 add_custom_target(ponirun_compressed_docs ALL DEPENDS ${PONIRUN_COMPRESSED_DOCS})
 
 install(TARGETS ponirun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS ponirun_window LIBRARY DESTINATION ${PONIRUN_MODULE_INSTALL_DIR})
+install(TARGETS ponirun_window_module LIBRARY DESTINATION ${PONIRUN_MODULE_INSTALL_DIR})
 # A stripped install (`--strip`, and the package) drops the compilers' notes too, as Debian's
 # packages do.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(file ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ponirun>
-                 ${PONIRUN_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:ponirun_window>)
+                 ${PONIRUN_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:ponirun_window_module>)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
                       COMMAND_ERROR_IS_FATAL ANY)
