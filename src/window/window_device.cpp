@@ -21,6 +21,7 @@
 #include "picture/live_picture.h"
 #include "picture/renderer.h"
 #include "picture/screenshot_name.h"
+#include "window/window_modifiers.h"
 #include "text/translation.h"
 
 namespace {
@@ -403,6 +404,7 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
     error = _("no display for the window: cannot reach the display");
     return nullptr;
   }
+  FollowDisplayModifiers();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A long composition whole in one event, with its caret and clause, not in pieces.
