@@ -9,11 +9,11 @@ add_link_options(-fexceptions)
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
 # The program's code as the native build has it, without what the browser lacks: libpng (web/src
-# has a PNG writer of its own), a CP932 iconv (the table stands in), Graphviz (--map writes only
-# .dot files), and the terminal and window devices.
+# has a PNG writer of its own), a CP932 iconv (the table stands in), loadable modules, Graphviz
+# (--map writes only .dot files), and the terminal and window devices.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(shell/main|terminal/.*|window/.*|picture/png_writer|text/iconv_converter|map/map_layout_graphviz)\\.cpp$")
+  ".*/src/(shell/main|terminal/.*|window/.*|picture/png_writer|text/(iconv_converter|module_loader)|map/map_layout_(graphviz|module))\\.cpp$")
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
   ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
