@@ -14,7 +14,7 @@ const knowledgeMapView = (() => {
     title: 'ぽにるんが知っていること',
     close: '閉じる',
     legend: '青い太い矢印：「は」の文（ぽにるんがたどる鎖）　点線：ほかの文　' +
-        '桃色：あなたの名前　黄色：ぽにるん',
+        '桃色：あなたの名前　黄色：ぽにるん　緑の枠：まわりを表示していることば',
     around: 'このことばのまわり：',
     show: '表示',
     whole: 'ぜんぶ',
@@ -86,7 +86,7 @@ const knowledgeMapView = (() => {
   // height, so that a chain reads left to right (but for two words that are each other, which
   // would fight); boxes that overlap are moved apart. The same
   // graph is laid out the same way each time.
-  function layOut(graph, nodes, links) {
+  function layOut(nodes, links) {
     nodes.forEach((node, i) => {
       const radius = 40 * Math.sqrt(i + 0.5);
       node.x = radius * Math.cos(i * 2.4);
@@ -221,7 +221,7 @@ const knowledgeMapView = (() => {
       .attr('dy', '0.35em').text((link) => link.label);
     labels.each(function measure(link) { link.labelWidth = this.getBBox().width; });
 
-    layOut(graph, nodes, links);
+    layOut(nodes, links);
     links.forEach(shapeArrow);
     arrows.insert('path', 'text').attr('d', (link) => link.path)
       .attr('marker-end', (link) => `url(#map-head-${link.is ? 'is' : 'other'})`);
