@@ -241,10 +241,10 @@ void KeepFitsOfWords(KnowledgeIndex& index, int first_sentence, size_t first_wor
   for (const NameVariant& variant : index.variants) {
     if (static_cast<size_t>(variant.word) < first_word) continue;
     const std::string_view word = index.words[static_cast<size_t>(variant.word)].View();
-    const auto& [name, partner] = index.name_pairs[static_cast<size_t>(variant.pair_and_at & 255)];
+    const auto& pair = index.name_pairs[static_cast<size_t>(variant.pair_and_at & 255)];
     const size_t at = static_cast<size_t>(variant.pair_and_at >> 8);
     const int becomes = index.word_numbers.Find(variant.hash, [&](int number) {
-      return ReplacementGives(word, at, name, partner,
+      return ReplacementGives(word, at, pair.first, pair.second,
                               index.words[static_cast<size_t>(number)].View());
     });
     if (becomes >= 0) fit_again(becomes);
