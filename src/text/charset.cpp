@@ -2,15 +2,30 @@
 
 #include <array>
 
+#if PONIRUN_CHARSET_TABLE
 #include "text/cp932_table.h"
+#else
+#include "text/iconv_converter.h"
+#endif
 
 namespace {
 
-// The table made from the build host's iconv converts as that iconv does, without loading the
-// C library's converter module at start, or a call of its per text (the browser's C library
-// has none at all).
+#if PONIRUN_CHARSET_TABLE
+// The table made from the build host's iconv converts as that iconv does, without a converter
+// module loaded at start or a call of iconv per text (the browser's C library has none at all).
 std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
 std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
+#else
+std::optional<std::string> ToCp932(std::string_view utf8) {
+  static IconvConverter converter("CP932", "UTF-8");
+  return converter.Convert(utf8);
+}
+
+std::optional<std::string> ToUtf8(std::string_view cp932) {
+  static IconvConverter converter("UTF-8", "CP932");
+  return converter.Convert(cp932);
+}
+#endif
 
 // Characters that input methods produce in their Unicode form but that CP932 holds under
 // another code point.

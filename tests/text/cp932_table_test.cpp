@@ -1,4 +1,4 @@
-// The CP932 table converts as the host's iconv does, on every byte, pair and
+// The CP932 table converts as the host's iconv does (the native converter), on every byte, pair and
 // code point, in both directions, and refuses what iconv refuses.
 #include "text/cp932_table.h"
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "support/iconv_converter.h"
+#include "text/iconv_converter.h"
 #include "text/utf8.h"
 
 namespace {
