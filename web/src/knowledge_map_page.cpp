@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/device.h"
+#include "console/notice.h"
 #include "knowledge/knowledge_file.h"
 #include "map/knowledge_map.h"
 #include "text/charset.h"
