@@ -12,14 +12,34 @@
 
 struct KnowledgeIndex;
 
-// SentenceType codes.
-enum SentenceCode : int {
+// What a sentence asks of the answer composer (SentenceType); code 5 is not used.
+enum class SentenceCode {
   Unclassified = 0,
   TruthQuestion = 1,
   GeneralQuestion = 2,
   FullMatchQuestion = 3,
   PlainStatement = 4,
   ReasonQuestion = 6,
+};
+
+// What a turn does with its line: the first of the classifier's decisions that held.
+enum class TurnKind {
+  None,           // not classified: the turn says nothing
+  Answer,         // a question or statement for the answer composer
+  Farewell,       // the run ends
+  Help,           // the help text ("?")
+  Grammar,        // the grammar text ("文法？")
+  Learn,          // a remember-command
+  Interjection,   // a word with a stored reaction
+  Empty,          // an empty line
+  NotUnderstood,  // none of the others
+};
+
+// The side of the sentence a chain key stands on, and so which way its row widens. A row of the
+// chain lists holds it as text in column 0 (chaining's SideMark and MarkedSide convert).
+enum class ChainSide {
+  Predicate = 0,  // widened to what is a predicate of it
+  Subject = 2,    // widened to what it is
 };
 
 using WordSlots = Table<SjisString, 6>;  // slots 1 to 5 hold words; slot 0 is unused
@@ -50,9 +70,10 @@ struct DialogueState {
   std::shared_ptr<KnowledgeIndex> Index;
 
   // ── What one turn leaves to the next ──
-  int PrevSentenceType = 0;   // SentenceType of the turn before (the turn's start)
-  int PrevNotUnderstood = 0;  // NotUnderstood of the turn before (the turn's start)
-  int SavedRow = 0;           // the cursor while the status mark shows (ShowStatusMark)
+  SentenceCode PrevSentenceType = SentenceCode::Unclassified;  // SentenceType of the turn before
+                                                               // (the turn's start)
+  bool PrevNotUnderstood = false;  // NotUnderstood of the turn before (the turn's start)
+  int SavedRow = 0;                // the cursor while the status mark shows (ShowStatusMark)
   int SavedColumn = 0;
   // The chain lists: a row per seeded key (three for a clause), its side mark in column 0, the
   // key and what widening adds from column 1. SeedChain and the widening write them; the turn's
@@ -69,22 +90,18 @@ struct DialogueState {
   WordSlots QueryWords;  // its words with question words turned into "＊" (MarkQuestionWords)
   int ChainDepth = 0;    // rows seeded this turn; the next key goes into this row (SeedChain)
   SjisString ChainKey;   // the key to seed (the classifier); while widening, the entry widened
-  int ChainSide = 0;     // 2: a subject-side key, 0: a predicate-side key (as ChainKey)
+  ::ChainSide ChainSide = ::ChainSide::Predicate;     // the side of ChainKey (as ChainKey)
   Table<std::optional<SjisString>, 6> ClauseMiddles;  // middle parts of clauses seeded in rows
                                                       // (SeedChain, PrepareChains)
   SjisString Interjection;  // the reaction key found for an interjection, "＠" included
                             // (FindInterjection)
-  // The turn flags: 0 or −1; HelpRequest −1 or 1, SentenceType a SentenceCode. The turn's start
-  // sets them to 0, ClassifyUtterance sets them, the answers may change SentenceType and
-  // chaining NotUnderstood.
-  int SentenceType = 0;
-  int NotUnderstood = 0;
-  int WantsAnswer = 0;
-  int LearnRequest = 0;
-  int Farewell = 0;
-  int HelpRequest = 0;
-  int EmptyInput = 0;
-  int InterjectionPending = 0;
+  // The turn's start resets these; ClassifyUtterance sets them.
+  TurnKind Kind = TurnKind::None;                          // what the turn does (DispatchTurn)
+  SentenceCode SentenceType = SentenceCode::Unclassified;  // the answers may change it
+  // Something of the line was not understood: set with Kind NotUnderstood, and beside another
+  // kind by the hint on a verb phrase and by a chain key that SeedChain cannot use. The next
+  // turn scolds a line it does not understand when this was set.
+  bool NotUnderstood = false;
 
   // ── Scratch of the reader, the splitter and the duplicate scan; the other searches read the
   // index and leave these alone, since nothing reads them after a search ──

@@ -56,7 +56,7 @@ void AskAboutLikes(DialogueState& state) {
 
   // Drawn at every turn, so that a seed gives the same conversation whatever is skipped.
   const double r = RandomFraction(state.Random);
-  if (!(r < 0.4 && state.SentenceType != FullMatchQuestion)) return;
+  if (!(r < 0.4 && state.SentenceType != SentenceCode::FullMatchQuestion)) return;
 
   CollectLikedThings(state);
   if (state.MatchCount == 0) return;

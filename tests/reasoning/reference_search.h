@@ -76,7 +76,7 @@ inline bool InRow(const DialogueState& state, int row, int last_column, const Sj
 inline void ExpandChainRow(DialogueState& state, int row) {
   static const SjisString verb_is = Sjis("は");
   const int side = TextToNumber(state.ChainTable(row, 0));
-  state.ChainSide = side;
+  state.ChainSide = side == 2 ? ChainSide::Subject : ChainSide::Predicate;
   int next = 2;
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);

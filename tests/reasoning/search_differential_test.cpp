@@ -377,7 +377,7 @@ TEST(SearchDifferentialTest, ChainsWidenTheSame) {
     SetNamePairs(gen, pair);
     for (int keys = 1 + gen.Below(2); keys > 0; --keys) {
       const std::string key = gen.Chance(25) ? gen.Clause() : gen.Word();
-      const int side = gen.Chance(50) ? 2 : 0;
+      const ChainSide side = gen.Chance(50) ? ChainSide::Subject : ChainSide::Predicate;
       pair.Both([&](DialogueState& s) {
         s.ChainKey = SjisString(key);
         s.ChainSide = side;
@@ -408,10 +408,10 @@ TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
     pair.Both([&](DialogueState& s) {
       LoadText(s, text);
       s.ChainKey = SjisString("0");
-      s.ChainSide = 2;
+      s.ChainSide = ChainSide::Subject;
       SeedChain(s);
       s.ChainKey = SjisString(std::to_string(words / 2));
-      s.ChainSide = 0;
+      s.ChainSide = ChainSide::Predicate;
       SeedChain(s);
     });
     WidenBoth(pair, "run " + std::to_string(run));
