@@ -394,10 +394,10 @@ void ReloadText(DialogueState& state) {
   const long length = FileLength(state.File.fd, "ReloadText");
   if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
   const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+  StoredText& stored = state.Text.Write();
   if (text.length > 0)
-    std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
-  state.TextLength = static_cast<int>(text.length);
-  ++state.TextGeneration;
+    std::memcpy(&stored.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+  stored.TextLength = static_cast<int>(text.length);
 }
 
 SjisString ReadTextEnd(DialogueState& state, int count) {

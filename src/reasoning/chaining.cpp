@@ -130,7 +130,7 @@ void ExpandChainRow(DialogueState& state, int row) {
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);
     if (state.ChainKey.Empty()) break;
-    if (state.TextLength > 0) {
+    if (state.Text->TextLength > 0) {
       if (index == nullptr) {
         index = &CurrentKnowledgeIndex(state);
         in_row.assign(index->words.size(), 0);

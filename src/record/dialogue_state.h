@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "record/open_file.h"
 #include "record/table.h"
+#include "record/versioned.h"
 #include "text/random.h"
 #include "text/sjis_string.h"
 
@@ -44,6 +45,22 @@ enum class ChainSide {
 
 using WordSlots = Table<SjisString, 6>;  // slots 1 to 5 hold words; slot 0 is unused
 
+// The stored sentences: a copy of the file's text area.
+struct StoredText {
+  Table<unsigned char, kTextCapacity> TextBuffer;
+  int TextLength = 0;  // bytes of it loaded
+};
+
+// The interchangeable words that "A は B" directly followed by "B は A" make.
+struct NamePairList {
+  Table2<SjisString, 256, 2> NamePairs;  // column 0 → column 1
+  int LastNamePair = -1;                 // the last row in use, −1 when none
+};
+
+// The one owner of the searches' index. The record does not know the index, so the floor that
+// builds it gives the deleter with it.
+using IndexOwner = std::unique_ptr<KnowledgeIndex, void (*)(KnowledgeIndex*)>;
+
 // The fields stand by how long what they hold lives: the run, the knowledge text, what one turn
 // leaves to the next, the turn, and the scratch of the searches. Each says what writes it.
 struct DialogueState {
@@ -57,17 +74,13 @@ struct DialogueState {
   Table<SjisString, 10> IdleReplies;   // the replies to an empty line (LoadReplyLists)
 
   // ── The knowledge text, for the run; a learned line grows it ──
-  // A copy of the file's text area (ReloadText); an import grows it by the lines it is to
-  // append (ImportKnowledgeText).
-  Table<unsigned char, kTextCapacity> TextBuffer;
-  int TextLength = 0;                    // bytes of it loaded (ReloadText, ImportKnowledgeText)
-  int TextGeneration = 0;                // advanced by every ReloadText
-  Table2<SjisString, 256, 2> NamePairs;  // interchangeable words, column 0 → 1 (BuildNamePairs)
-  int LastNamePair = -1;                 // the last row in use, −1 when none (BuildNamePairs)
-  int NamePairsGeneration = 0;           // advanced by every BuildNamePairs
+  // Every write of the text or of the pairs advances its generation (Versioned::Write), so the
+  // index never answers from what they held before.
+  Versioned<StoredText> Text;     // ReloadText; an import grows it by the lines it is to append
+  Versioned<NamePairList> Names;  // BuildNamePairs
   // The searches' index of the text and the pairs, read once and then grown
   // (CurrentKnowledgeIndex).
-  std::shared_ptr<KnowledgeIndex> Index;
+  IndexOwner Index{nullptr, nullptr};
 
   // ── What one turn leaves to the next ──
   SentenceCode PrevSentenceType = SentenceCode::Unclassified;  // SentenceType of the turn before

@@ -49,7 +49,7 @@ TEST_F(DispatchTest, RememberCommandStoresANewSentence) {
   EXPECT_EQ(Said(), "      ほいほい、わたし　おぼえた　それぇ～\n");
   EXPECT_EQ(ReadBytes(path_).substr(kHeaderBytes),
             Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n").Bytes());
-  EXPECT_EQ(state_->TextLength, ByteLength(Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n")));
+  EXPECT_EQ(state_->Text->TextLength, ByteLength(Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n")));
 }
 
 TEST_F(DispatchTest, RememberCommandForAKnownSentenceStoresNothing) {

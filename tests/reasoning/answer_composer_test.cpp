@@ -263,7 +263,7 @@ TEST_F(AnswerComposerTest, ConfirmAndLearnTakesTheFirstFourBytesOfTheReply) {
     if (c.yes) {
       EXPECT_EQ(StoredText(), before + CrLf("Ａ　すき　Ｂ"));
       EXPECT_EQ(state().InputLine, S("Ａ　すき　Ｂ") + BytesToText({13, 10}));
-      EXPECT_EQ(state().TextLength, static_cast<int>(StoredText().size()));
+      EXPECT_EQ(state().Text->TextLength, static_cast<int>(StoredText().size()));
     } else {
       EXPECT_EQ(StoredText(), before);
       EXPECT_EQ(state().InputLine, LeftPart(S(c.reply), 4));

@@ -128,10 +128,10 @@ TEST_F(ChainingTest, PredicateWidensToWhatIsIt) {
 
 TEST_F(ChainingTest, NamePairsDoNotWiden) {
   LoadKnowledgeText(*state_, "のんたん　は　鳥\r\n");
-  state_->NamePairs(0, 0) = S("あなた");
-  state_->NamePairs(0, 1) = S("のんたん");
-  state_->LastNamePair = 0;
-  ++state_->NamePairsGeneration;
+  NamePairList& names = state_->Names.Write();
+  names.NamePairs(0, 0) = S("あなた");
+  names.NamePairs(0, 1) = S("のんたん");
+  names.LastNamePair = 0;
   Seed("あなた", ChainSide::Subject);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "あなた"}));

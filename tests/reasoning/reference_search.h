@@ -16,7 +16,7 @@ inline constexpr int kLastColumn = decltype(DialogueState::ChainTable)::kColumns
 inline void ScanForDuplicate(DialogueState& state, int first) {
   state.ReadPos = 0;
   state.MatchFlag = 3;
-  while (state.ReadPos < state.TextLength) {
+  while (state.ReadPos < state.Text->TextLength) {
     state.MatchFlag = 3;
     ReadSentence(state);
     for (int i = 1; i <= 3; ++i) {
@@ -32,7 +32,7 @@ inline void CollectMatches(DialogueState& state) {
   static const SjisString asterisk = Sjis("＊");
   state.MatchFlag = 0;
   state.ReadPos = 0;
-  while (state.ReadPos < state.TextLength) {
+  while (state.ReadPos < state.Text->TextLength) {
     ReadSentence(state);
     MatchSlot(state, 1);
     if (state.MatchFlag == 0) continue;
@@ -82,7 +82,7 @@ inline void ExpandChainRow(DialogueState& state, int row) {
     state.ChainKey = state.ChainTable(row, j);
     if (state.ChainKey.Empty()) return;
     state.ReadPos = 0;
-    while (state.ReadPos < state.TextLength) {
+    while (state.ReadPos < state.Text->TextLength) {
       ReadSentence(state);
       if (state.Words[2] != verb_is || state.Words[3 - side] != state.ChainKey) continue;
       const SjisString& candidate = state.Words[side + 1];

@@ -47,7 +47,7 @@ TEST_F(LikesTest, LearnsTheFirstWordOfTheAnswer) {
   EXPECT_EQ(TakeFlow(),
             AskedAbout("タピオカ") + Typed("くだもの　です") + Said("ほい、おぼえたよ～ん。"));
   EXPECT_EQ(StoredText(), before + Cp932("タピオカ　は　くだもの") + "\r\n");
-  EXPECT_EQ(state().TextLength, static_cast<int>(StoredText().size()));
+  EXPECT_EQ(state().Text->TextLength, static_cast<int>(StoredText().size()));
   EXPECT_EQ(state().InputWords[1], S("タピオカ"));
   EXPECT_EQ(state().InputWords[2], S("は"));
   EXPECT_EQ(state().InputWords[3], S("くだもの"));
