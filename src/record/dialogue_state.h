@@ -86,8 +86,6 @@ struct DialogueState {
   SentenceCode PrevSentenceType = SentenceCode::Unclassified;  // SentenceType of the turn before
                                                                // (the turn's start)
   bool PrevNotUnderstood = false;  // NotUnderstood of the turn before (the turn's start)
-  int SavedRow = 0;                // the cursor while the status mark shows (ShowStatusMark)
-  int SavedColumn = 0;
   // The chain lists: a row per seeded key (three for a clause), its side mark in column 0, the
   // key and what widening adds from column 1. SeedChain and the widening write them; the turn's
   // start empties columns 0 to 256, and the cells behind keep what earlier turns left there.
