@@ -6,7 +6,7 @@
 #include "knowledge/knowledge_file.h"
 #include "picture/screenshot.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 #include "title/title_texts.h"
 

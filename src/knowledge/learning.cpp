@@ -2,7 +2,7 @@
 
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 
 void SayCannotLearnMore(DialogueState& state) {

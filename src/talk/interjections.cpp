@@ -7,7 +7,7 @@
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 

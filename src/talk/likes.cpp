@@ -6,7 +6,7 @@
 #include "reasoning/knowledge_index.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 #include "text/random.h"
 #include "text/shared_texts.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 
 namespace {

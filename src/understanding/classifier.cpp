@@ -2,7 +2,7 @@
 
 #include "reasoning/chaining.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
+#include "voice/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "text/width.h"

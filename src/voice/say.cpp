@@ -1,4 +1,4 @@
-#include "record/say.h"
+#include "voice/say.h"
 
 #include <string>
 

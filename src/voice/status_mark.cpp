@@ -1,4 +1,4 @@
-#include "record/status_mark.h"
+#include "voice/status_mark.h"
 
 #include "console/colour_codes.h"
 #include "console/text_plane.h"

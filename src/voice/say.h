@@ -1,4 +1,4 @@
-// record/say.h — how the persona speaks: the Indent, whole lines, lines closed with an ending.
+// voice/say.h — how the persona speaks: the Indent, whole lines, lines closed with an ending.
 #pragma once
 
 #include "record/table.h"

@@ -1,4 +1,4 @@
-// record/status_mark.h — the blinking status mark at the top right of the window.
+// voice/status_mark.h — the blinking status mark at the top right of the window.
 #pragma once
 
 #include "text/sjis_string.h"
