@@ -18,10 +18,10 @@ const SjisString& Star() {
 
 }  // namespace
 
-SentenceSpans SplitSentenceAt(const DialogueState& state, int pos) {
+SentenceSpans SplitSentenceAt(const KnowledgePart& knowledge, int pos) {
   // A word's bytes stand together in the text, between separators, so each word is a span.
-  const unsigned char* text = &state.Text->TextBuffer[0];
-  const int end = state.Text->TextLength;  // the reader never passes the loaded text
+  const unsigned char* text = &knowledge.Text->TextBuffer[0];
+  const int end = knowledge.Text->TextLength;  // the reader never passes the loaded text
   SentenceSpans sentence;
   int count = 1;
   int start = pos;

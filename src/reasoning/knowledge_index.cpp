@@ -28,7 +28,7 @@ class HashPowers {
   std::vector<uint64_t> powers_{1};
 };
 
-bool SameNamePairs(const KnowledgeIndex& index, const DialogueState& state) {
+bool SameNamePairs(const KnowledgeIndex& index, const KnowledgePart& state) {
   if (index.name_pairs.size() != static_cast<size_t>(state.Names->LastNamePair + 1)) return false;
   for (int r = 0; r <= state.Names->LastNamePair; ++r) {
     const auto& [name, partner] = index.name_pairs[static_cast<size_t>(r)];
@@ -40,20 +40,20 @@ bool SameNamePairs(const KnowledgeIndex& index, const DialogueState& state) {
 }
 
 // Whether the state's text begins with the index's.
-bool TextBeginsWithIndexed(const KnowledgeIndex& index, const DialogueState& state) {
+bool TextBeginsWithIndexed(const KnowledgeIndex& index, const KnowledgePart& state) {
   const size_t length = index.text.size();
   return static_cast<size_t>(state.Text->TextLength) >= length &&
          (length == 0 || std::memcmp(&state.Text->TextBuffer[0], index.text.data(), length) == 0);
 }
 
-bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
+bool BuiltFrom(const KnowledgeIndex& index, const KnowledgePart& state) {
   return index.text.size() == static_cast<size_t>(state.Text->TextLength) &&
          TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
 }
 
 // Whether the state's text is the index's with lines behind it that the reader reads alone: the
 // old last line ended by CR LF, which is no part of what follows.
-bool GrownByLines(const KnowledgeIndex& index, const DialogueState& state) {
+bool GrownByLines(const KnowledgeIndex& index, const KnowledgePart& state) {
   const bool complete =
       index.text.empty() || (index.last_line_ended && index.text.ends_with("\r\n"));
   return complete && index.text.size() < static_cast<size_t>(state.Text->TextLength) &&
@@ -69,7 +69,7 @@ int Intern(KnowledgeIndex& index, std::string_view word) {
 
 // The sentences from `pos` on as the reader delivers them, behind those the index holds; the
 // reader's fields are not touched.
-void ReadSentencesFrom(KnowledgeIndex& index, const DialogueState& state, int pos) {
+void ReadSentencesFrom(KnowledgeIndex& index, const KnowledgePart& state, int pos) {
   SentenceSpans sentence;
   for (; pos < state.Text->TextLength; pos = sentence.next_pos) {
     sentence = SplitSentenceAt(state, pos);
@@ -266,7 +266,7 @@ void KeepFitsOfWords(KnowledgeIndex& index, int first_sentence, size_t first_wor
 }
 
 // Reads the lines the text has grown by onto the index.
-void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
+void ExtendIndex(KnowledgeIndex& index, const KnowledgePart& state) {
   const int first_sentence = index.sentence_count;
   const size_t first_word = index.words.size();
   index.text.append(reinterpret_cast<const char*>(&state.Text->TextBuffer[0]) + index.text.size(),
@@ -279,7 +279,7 @@ void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
 
 void DeleteIndex(KnowledgeIndex* index) { delete index; }
 
-IndexOwner BuildIndex(DialogueState& state) {
+IndexOwner BuildIndex(const KnowledgePart& state) {
   IndexOwner index(new KnowledgeIndex, DeleteIndex);
   const size_t length = static_cast<size_t>(state.Text->TextLength);
   index->text.resize(length);
@@ -330,7 +330,7 @@ void ListsByKey::Cover(int keys) {
     start.resize(static_cast<size_t>(keys) + 1, start.back());
 }
 
-const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
+const KnowledgeIndex& CurrentKnowledgeIndex(KnowledgePart& state) {
   assert(state.Text->TextLength >= 0 && state.Text->TextLength <= kTextCapacity);
   assert(state.Names->LastNamePair >= -1 &&
          state.Names->LastNamePair < decltype(state.Names->NamePairs)::kRows);
@@ -350,7 +350,7 @@ const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
   return *state.Index;
 }
 
-void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
+void PlaceReaderAtEnd(SearchScratch& state, const KnowledgeIndex& index) {
   state.ReadPos = index.end_pos;
   if (index.sentence_count == 0) return;
   for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];

@@ -21,7 +21,8 @@
 #include "reasoning/text_numbers.h"
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct KnowledgePart;
+struct SearchScratch;
 
 // Lists of numbers by key, in one pool.
 struct ListsByKey {
@@ -102,11 +103,11 @@ struct KnowledgeIndex {
 // The index of the text and name pairs the state holds now. Every write of the text or the pairs
 // advances its generation (Versioned::Write); while both stand where the index saw them, the
 // index is taken as it is.
-const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
+const KnowledgeIndex& CurrentKnowledgeIndex(KnowledgePart& knowledge);
 
 // Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does: a
 // text without sentences leaves ReadPos 0 and the words as they were. The searches leave the
 // reader's fields alone; this is for the one that reads the last sentence's words afterwards.
-void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
+void PlaceReaderAtEnd(SearchScratch& scratch, const KnowledgeIndex& index);
 
 uint64_t HashText(std::string_view text);

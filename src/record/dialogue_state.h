@@ -61,10 +61,11 @@ struct NamePairList {
 // builds it gives the deleter with it.
 using IndexOwner = std::unique_ptr<KnowledgeIndex, void (*)(KnowledgeIndex*)>;
 
-// The fields stand by how long what they hold lives: the run, the knowledge text, what one turn
-// leaves to the next, the turn, and the scratch of the searches. Each says what writes it.
-struct DialogueState {
-  // ── The run ──
+// The record's four parts, by how long what they hold lives. Each field says what writes it. A
+// function takes the narrowest part it needs; the whole record converts to any of them.
+
+// The run: the console, the random sequence, the open file, the user and the reply lists.
+struct RunPart {
   ::Console Console;      // the screen model and its device (console operations)
   RandomSequence Random;  // the one random sequence: seeded by RunDialogue, drawn by every choice
   KnowledgeFile File;     // open from OpenKnowledgeFile to CloseKnowledgeFile; AppendText writes
@@ -72,17 +73,24 @@ struct DialogueState {
   Table<SjisString, 10> Endings;       // the endings of the persona's lines (LoadReplyLists)
   Table<SjisString, 10> ScoldReplies;  // the replies to what is not understood (LoadReplyLists)
   Table<SjisString, 10> IdleReplies;   // the replies to an empty line (LoadReplyLists)
+};
 
-  // ── The knowledge text, for the run; a learned line grows it ──
-  // Every write of the text or of the pairs advances its generation (Versioned::Write), so the
-  // index never answers from what they held before.
+// The knowledge, for the run; a learned line grows it. Every write of the text or of the pairs
+// advances its generation (Versioned::Write), so the index never answers from what they held
+// before.
+struct KnowledgePart {
   Versioned<StoredText> Text;     // ReloadText; an import grows it by the lines it is to append
   Versioned<NamePairList> Names;  // BuildNamePairs
   // The searches' index of the text and the pairs, read once and then grown
   // (CurrentKnowledgeIndex).
   IndexOwner Index{nullptr, nullptr};
+};
 
-  // ── What one turn leaves to the next ──
+// The turn: its line, its words, its kind, its chain lists, and what it leaves to the next
+// (InputLine, InputWords and SentenceType are read once more by the likes follow-up at the start
+// of the next turn).
+struct TurnPart {
+  // What one turn leaves to the next
   SentenceCode PrevSentenceType = SentenceCode::Unclassified;  // SentenceType of the turn before
                                                                // (the turn's start)
   bool PrevNotUnderstood = false;  // NotUnderstood of the turn before (the turn's start)
@@ -91,13 +99,11 @@ struct DialogueState {
   // start empties columns 0 to 256, and the cells behind keep what earlier turns left there.
   ReachTable2<SjisString, 6, 512> ChainTable;
 
-  // ── The turn; InputLine, InputWords and SentenceType are read once more by the likes
-  // follow-up at the start of the next turn ──
   // The line typed, or the lines to store (the turn, SwapPronouns, the classifier, the greeting,
   // ConfirmAndLearn, the likes follow-up).
   SjisString InputLine;
-  WordSlots
-      InputWords;  // its words, question words as "＊" (ClassifyUtterance, the likes follow-up)
+  // Its words, question words as "＊" (ClassifyUtterance, BuildNamePairs, the likes follow-up).
+  WordSlots InputWords;
   WordSlots QueryWords;  // its words with question words turned into "＊" (MarkQuestionWords)
   int ChainDepth = 0;    // rows seeded this turn; the next key goes into this row (SeedChain)
   SjisString ChainKey;   // the key to seed (the classifier); while widening, the entry widened
@@ -113,12 +119,18 @@ struct DialogueState {
   // kind by the hint on a verb phrase and by a chain key that SeedChain cannot use. The next
   // turn scolds a line it does not understand when this was set.
   bool NotUnderstood = false;
+};
 
-  // ── Scratch of the reader, the splitter and the duplicate scan; the other searches read the
-  // index and leave these alone, since nothing reads them after a search ──
-  int ReadPos = 0;    // the reader's position, a 0-based cell (ReadSentence, the duplicate scan)
-  WordSlots Words;    // the words of the last line read or split (ReadSentence, SplitWords)
-  int WordCount = 0;  // how many (ReadSentence, SplitWords)
+// The searches' scratch: the reader's, the splitter's and the searches' working fields. The
+// searches read the index and leave the reader's fields alone, since nothing reads them after a
+// search.
+struct SearchScratch {
+  int ReadPos = 0;  // the reader's position, a 0-based cell (ReadSentence, the duplicate scan)
+  // The words of the last line read or split (ReadSentence, SplitWords); MarkQuestionWords marks
+  // question words, FindInterjection puts the typed word back into slot 1 for each test, and
+  // PlaceReaderAtEnd puts the last stored sentence's words.
+  WordSlots Words;
+  int WordCount = 0;  // how many (ReadSentence, SplitWords, PlaceReaderAtEnd); SeedChain's scratch
   WordSlots
       Pattern;  // the pattern of CollectMatches, slots 1 to 3 (its callers); SeedChain's parts
   Table<SjisString, 4> KeySlots;       // the pattern of CollectChainMatches (ComposeAnswer)
@@ -129,3 +141,6 @@ struct DialogueState {
   int MatchFlag = 0;  // the slot verdict (MatchSlot, the searches) or the countdown of
                       // ScanForDuplicate, 0 when the sentence is stored
 };
+
+// The one record of all state of a run: its four parts.
+struct DialogueState : RunPart, KnowledgePart, TurnPart, SearchScratch {};

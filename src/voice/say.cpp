@@ -11,18 +11,18 @@ const SjisString& Indent() {
   return text;
 }
 
-void PrintIndent(DialogueState& state) { PrintText(state.Console, Indent()); }
+void PrintIndent(RunPart& run) { PrintText(run.Console, Indent()); }
 
-void Say(DialogueState& state, const SjisString& text) {
-  PrintIndent(state);
-  PrintTextLine(state.Console, text);
+void Say(RunPart& run, const SjisString& text) {
+  PrintIndent(run);
+  PrintTextLine(run.Console, text);
 }
 
-SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list) {
-  const double r = RandomFraction(state.Random);
+SjisString PickReply(RunPart& run, const Table<SjisString, 10>& list) {
+  const double r = RandomFraction(run.Random);
   return list[static_cast<int>(r * 10)];
 }
 
-void CloseWithEnding(DialogueState& state) {
-  PrintTextLine(state.Console, PickReply(state, state.Endings));
+void CloseWithEnding(RunPart& run) {
+  PrintTextLine(run.Console, PickReply(run, run.Endings));
 }

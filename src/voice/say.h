@@ -4,14 +4,14 @@
 #include "record/table.h"
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct RunPart;
 
 // Six NUL bytes, printed in front of every line of the persona.
 const SjisString& Indent();
-void PrintIndent(DialogueState& state);
+void PrintIndent(RunPart& run);
 // The Indent, the text and a line end.
-void Say(DialogueState& state, const SjisString& text);
+void Say(RunPart& run, const SjisString& text);
 // Entry ⌊r × 10⌋ of a ten-entry reply list, r a fresh draw.
-[[nodiscard]] SjisString PickReply(DialogueState& state, const Table<SjisString, 10>& list);
+[[nodiscard]] SjisString PickReply(RunPart& run, const Table<SjisString, 10>& list);
 // A random entry of Endings, then the line end.
-void CloseWithEnding(DialogueState& state);
+void CloseWithEnding(RunPart& run);

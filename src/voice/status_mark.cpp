@@ -20,18 +20,18 @@ SavedCursor SaveCursor(const Console& console) {
 }
 }  // namespace
 
-void ShowStatusMark(DialogueState& state, const SjisString& text) {
-  const SavedCursor saved = SaveCursor(state.Console);
-  MoveCursor(state.Console, kMarkRow, kMarkColumn);
-  SetColour(state.Console, kBlinkingWhite);
-  PrintTextLine(state.Console, text);
-  SetColour(state.Console, kWhite);
-  MoveCursor(state.Console, saved.row, saved.column);
+void ShowStatusMark(RunPart& run, const SjisString& text) {
+  const SavedCursor saved = SaveCursor(run.Console);
+  MoveCursor(run.Console, kMarkRow, kMarkColumn);
+  SetColour(run.Console, kBlinkingWhite);
+  PrintTextLine(run.Console, text);
+  SetColour(run.Console, kWhite);
+  MoveCursor(run.Console, saved.row, saved.column);
 }
 
-void EraseStatusMark(DialogueState& state) {
-  const SavedCursor saved = SaveCursor(state.Console);
-  MoveCursor(state.Console, kMarkRow, kMarkColumn);
-  PrintBlanks(state.Console, kMarkCells);
-  MoveCursor(state.Console, saved.row, saved.column);
+void EraseStatusMark(RunPart& run) {
+  const SavedCursor saved = SaveCursor(run.Console);
+  MoveCursor(run.Console, kMarkRow, kMarkColumn);
+  PrintBlanks(run.Console, kMarkCells);
+  MoveCursor(run.Console, saved.row, saved.column);
 }

@@ -3,7 +3,9 @@
 
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct RunPart;
 
-void ShowStatusMark(DialogueState& state, const SjisString& text);
-void EraseStatusMark(DialogueState& state);
+// Prints the text blinking at row 7, column 62, and puts the cursor back where it was.
+void ShowStatusMark(RunPart& run, const SjisString& text);
+// Blanks the mark's 14 cells and puts the cursor back where it was.
+void EraseStatusMark(RunPart& run);
