@@ -6,10 +6,10 @@
 #include "knowledge/learning.h"
 #include "reasoning/answer_composer.h"
 #include "record/dialogue_state.h"
-#include "voice/say.h"
 #include "talk/interjections.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
+#include "voice/say.h"
 
 namespace {
 

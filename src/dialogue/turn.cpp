@@ -3,12 +3,12 @@
 #include "console/line_input.h"
 #include "dialogue/dispatch.h"
 #include "record/dialogue_state.h"
-#include "voice/say.h"
-#include "voice/status_mark.h"
 #include "talk/likes.h"
 #include "text/shared_texts.h"
 #include "understanding/classifier.h"
 #include "understanding/pronoun_swap.h"
+#include "voice/say.h"
+#include "voice/status_mark.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "voice/say.h"
-#include "voice/status_mark.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 #include "text/random.h"
 #include "text/shared_texts.h"
 #include "text/width.h"
+#include "voice/say.h"
+#include "voice/status_mark.h"
 
 namespace {
 

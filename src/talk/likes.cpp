@@ -6,12 +6,12 @@
 #include "reasoning/knowledge_index.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "voice/say.h"
 #include "text/literal.h"
 #include "text/random.h"
 #include "text/shared_texts.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
+#include "voice/say.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "record/dialogue_state.h"
-#include "voice/say.h"
 #include "text/literal.h"
+#include "voice/say.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "reasoning/chaining.h"
 #include "record/dialogue_state.h"
-#include "voice/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "text/width.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
 #include "understanding/interjection_lookup.h"
+#include "voice/say.h"
 
 namespace {
 

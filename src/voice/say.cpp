@@ -23,6 +23,4 @@ SjisString PickReply(RunPart& run, const Table<SjisString, 10>& list) {
   return list[static_cast<int>(r * 10)];
 }
 
-void CloseWithEnding(RunPart& run) {
-  PrintTextLine(run.Console, PickReply(run, run.Endings));
-}
+void CloseWithEnding(RunPart& run) { PrintTextLine(run.Console, PickReply(run, run.Endings)); }
