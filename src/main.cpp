@@ -27,7 +27,7 @@ std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error
     case RunOptions::Front::Window:
       return MakeWindowDevice(options.scale, error);
     case RunOptions::Front::Automatic:
-      if (terminal) return MakeTerminalDevice(error);
+      if (terminal) return MakeTerminalDevice(options.ambiguous_width, error);
       [[fallthrough]];
     case RunOptions::Front::Plain:
       break;

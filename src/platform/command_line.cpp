@@ -155,6 +155,22 @@ const OptionRow kOptions[] = {
        }
        return std::string();
      }},
+    {"ambiguous-width", 0, "W",
+     N_("the terminal draws characters of ambiguous\n"
+        "width (East Asian Width A) narrow, wide or\n"
+        "detect: ask it at start (default)"),
+     [](RunOptions& options, const std::string& value) {
+       if (value == "narrow") {
+         options.ambiguous_width = AmbiguousWidthChoice::Narrow;
+       } else if (value == "wide") {
+         options.ambiguous_width = AmbiguousWidthChoice::Wide;
+       } else if (value == "detect") {
+         options.ambiguous_width = AmbiguousWidthChoice::Detect;
+       } else {
+         return Filled(_("--ambiguous-width is narrow, wide or detect, not '{1}'"), {value});
+       }
+       return std::string();
+     }},
     {"screenshot", 0, "FILE",
      N_("write the screen as a PNG picture right before\n"
         "the farewell"),

@@ -14,7 +14,8 @@ struct RunOptions {
   std::string file_folder;         // without --file: the folder to make before the file is created
   std::optional<int> seed;         // in place of the clock seed
   StreamEncoding encoding = StreamEncoding::Utf8;
-  int scale = 2;           // the window's integer scale
+  int scale = 2;  // the window's integer scale
+  AmbiguousWidthChoice ambiguous_width = AmbiguousWidthChoice::Detect;  // in the terminal
   std::string screenshot;  // PNG written right before the farewell clears the screen
   // In place of a dialogue: the knowledge as text to a file ("-": stdout), a text of sentences
   // taught from a file ("-": stdin), or the picture of the knowledge (.svg, .png or .dot), only

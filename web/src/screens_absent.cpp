@@ -2,7 +2,7 @@
 // only its plain device, and asking for another says so.
 #include "platform/devices.h"
 
-std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
+std::unique_ptr<Device> MakeTerminalDevice(AmbiguousWidthChoice, std::string& error) {
   error = "this build has no terminal front end; use --plain";
   return nullptr;
 }
