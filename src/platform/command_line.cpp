@@ -156,9 +156,9 @@ const OptionRow kOptions[] = {
        return std::string();
      }},
     {"ambiguous-width", 0, "W",
-     N_("the terminal draws characters of ambiguous\n"
-        "width (East Asian Width A) narrow, wide or\n"
-        "detect: ask it at start (default)"),
+     N_("how the terminal draws characters of ambiguous\n"
+        "width (East Asian Width A): narrow, wide, or\n"
+        "detect by asking it at start (default)"),
      [](RunOptions& options, const std::string& value) {
        if (value == "narrow") {
          options.ambiguous_width = AmbiguousWidthChoice::Narrow;
@@ -268,7 +268,9 @@ std::string UsageText(const std::string& file) {
                                             : std::string("      --");
     names += row.name;
     if (row.value_name != nullptr) names += std::string(" ") + row.value_name;
-    names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+    // Names too long for their column stand on a line of their own.
+    if (names.size() + 2 > kHelpColumn) names += "\n";
+    names.resize(names.back() == '\n' ? names.size() + kHelpColumn : kHelpColumn, ' ');
     usage += names;
     for (const char* letter = _(row.help); *letter != '\0'; ++letter) {
       usage += *letter;
