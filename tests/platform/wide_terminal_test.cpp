@@ -29,15 +29,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPatience = 60s;
-// The system calls in which a program waits for a key.
-constexpr long kInputWaits[] = {SYS_read,
-#if defined(SYS_poll)
-                                SYS_poll,
-#endif
-#if defined(SYS_select)
-                                SYS_select,
-#endif
-                                SYS_ppoll, SYS_pselect6};
 // What xterm prints for the second cell of a character two columns wide.
 constexpr char32_t kSecondCell = U'\uFFFF';
 
@@ -93,11 +84,7 @@ class XtermRun {
     const bool idle = WaitUntil(
         [&] {
           const pid_t program = std::atoi(ReadBytes(dir_.File(name_ + ".pid")).c_str());
-          const auto call = program > 0 ? SleepingSystemCall(program) : std::nullopt;
-          if (!call || std::find(std::begin(kInputWaits), std::end(kInputWaits), *call) ==
-                           std::end(kInputWaits)) {
-            return false;
-          }
+          if (!SleepsWaitingForInput(program)) return false;
           // All the program has written lies before the request: it sleeps outside write().
           rows = Print();
           std::u32string screen;
