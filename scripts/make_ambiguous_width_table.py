@@ -28,7 +28,7 @@ def main():
     source = (
         "// Made by scripts/make_ambiguous_width_table.py from Unicode "
         + unicodedata.unidata_version + "'s East Asian Width data.\n"
-        "#include \"platform/ambiguous_width.h\"\n\n"
+        "#include \"terminal/ambiguous_width.h\"\n\n"
         "const CodeRange kAmbiguousWidthRanges[] = {\n" + rows + "};\n"
         "const size_t kAmbiguousWidthRangeCount = std::size(kAmbiguousWidthRanges);\n")
     with open(sys.argv[1], "w", encoding="utf-8") as out:
