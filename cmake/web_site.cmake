@@ -11,9 +11,9 @@ add_custom_command(
 add_custom_target(ponirun_font_subset DEPENDS ${PONIRUN_FONT_SUBSET})
 
 add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
-  ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_store.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/store_flush.cpp
   ${CMAKE_SOURCE_DIR}/web/src/knowledge_text.cpp)
-target_link_libraries(ponirun_web PRIVATE ponirun_web_core)
+target_link_libraries(ponirun_web PRIVATE ponirun_dialogue ponirun_exchange ponirun_shell)
 add_dependencies(ponirun_web ponirun_font_subset)
 target_link_options(ponirun_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1

@@ -19,11 +19,16 @@
 #include "shell/command_line.h"
 #include "shell/knowledge_place.h"
 #include "shell/message_catalogue.h"
+#if PONIRUN_TERMINAL
 #include "terminal/terminal_device.h"
+#endif
+#if PONIRUN_WINDOW
 #include "window/window_device.h"
+#endif
 
 namespace {
 
+#if PONIRUN_TERMINAL
 // The width --ambiguous-width gives; none when the terminal is to be asked.
 std::optional<AmbiguousWidth> AmbiguousWidthOf(AmbiguousWidthChoice choice) {
   switch (choice) {
@@ -36,14 +41,34 @@ std::optional<AmbiguousWidth> AmbiguousWidthOf(AmbiguousWidthChoice choice) {
   }
   return std::nullopt;
 }
+#endif
+
+// The terminal and the window where the build has them (the browser's has neither); a build
+// without one says so when it is asked for.
+std::unique_ptr<Device> MakeScreenDevice(const RunOptions& options, std::string& error) {
+  if (options.front == RunOptions::Front::Window) {
+#if PONIRUN_WINDOW
+    return MakeWindowDevice(options.scale, error);
+#else
+    error = "this build has no window front end; use --plain";
+    return nullptr;
+#endif
+  }
+#if PONIRUN_TERMINAL
+  return MakeTerminalDevice(AmbiguousWidthOf(options.ambiguous_width), error);
+#else
+  error = "this build has no terminal front end; use --plain";
+  return nullptr;
+#endif
+}
 
 std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error) {
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   switch (options.front) {
     case RunOptions::Front::Window:
-      return MakeWindowDevice(options.scale, error);
+      return MakeScreenDevice(options, error);
     case RunOptions::Front::Automatic:
-      if (terminal) return MakeTerminalDevice(AmbiguousWidthOf(options.ambiguous_width), error);
+      if (terminal) return MakeScreenDevice(options, error);
       [[fallthrough]];
     case RunOptions::Front::Plain:
       break;
