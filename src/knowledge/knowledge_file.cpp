@@ -328,12 +328,7 @@ std::string CheckKnowledgeFile(KnowledgeFile& file) {
   // Opened again by name, the file must be the one just opened.
   file.append_fd = OpenWithoutBlocking(file.path, O_WRONLY | O_APPEND);
   std::string refusal = RefusalOf(file.path, file.fd, file.append_fd);
-  if (!refusal.empty()) {
-    if (file.append_fd >= 0) close(file.append_fd);
-    close(file.fd);
-    file.fd = -1;
-    file.append_fd = -1;
-  }
+  if (!refusal.empty()) file.Close();
   return refusal;
 }
 
@@ -456,13 +451,7 @@ size_t LoadedTextLength(std::string_view start, size_t length) {
   return last_line_end == std::string_view::npos ? 0 : last_line_end + 2;
 }
 
-void CloseKnowledgeFile(DialogueState& state) {
-  KnowledgeFile& file = state.File;
-  if (file.append_fd >= 0) close(file.append_fd);
-  if (file.fd >= 0) close(file.fd);
-  file.fd = -1;
-  file.append_fd = -1;
-}
+void CloseKnowledgeFile(DialogueState& state) { state.File.Close(); }
 
 std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& contents) {
   const int fd = OpenWithoutBlocking(path, O_RDONLY);

@@ -23,9 +23,14 @@ struct KnowledgeFile {
   KnowledgeFile() = default;
   KnowledgeFile(const KnowledgeFile&) = delete;
   KnowledgeFile& operator=(const KnowledgeFile&) = delete;
-  ~KnowledgeFile() {  // closes what is still open
+  ~KnowledgeFile() { Close(); }
+
+  // Closes what is open of the file, which then stands closed; closing it again does nothing.
+  void Close() {
     if (append_fd >= 0) close(append_fd);
     if (fd >= 0) close(fd);
+    fd = -1;
+    append_fd = -1;
   }
 };
 
