@@ -154,13 +154,13 @@ class Dialogue {
 };
 
 // The kinds of turn, by the lines of the workload's script they type.
-struct TurnKind {
+struct TurnCase {
   const char* name;
   std::vector<size_t> lines;
   bool teaches;
 };
 
-const TurnKind kTurnKinds[] = {
+const TurnCase kTurnKinds[] = {
     {"truth_yes", {0}, false},
     {"truth_is", {1}, false},
     {"truth_no", {2}, false},
@@ -177,7 +177,7 @@ const TurnKind kTurnKinds[] = {
     {"interjection", {15}, false},
 };
 
-void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+void RunKind(benchmark::State& st, const std::string& workload, const TurnCase& kind) {
   Dialogue dialogue(workload);
   std::vector<std::string> lines;
   for (const size_t i : kind.lines) lines.push_back(dialogue.Line(i));
@@ -193,7 +193,7 @@ void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& 
 
 // Only the answer of a question or statement turn: widening, searches and the reply, after
 // the turn's start and the classification done outside the timing.
-void RunAnswer(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+void RunAnswer(benchmark::State& st, const std::string& workload, const TurnCase& kind) {
   Dialogue dialogue(workload);
   DialogueState& state = dialogue.state();
   const SjisString line = Sjis(dialogue.Line(kind.lines.front()));
@@ -330,12 +330,12 @@ int main(int argc, char** argv) {
   const std::string root = PONIRUN_WORKLOADS;
   for (const char* name : {"realistic", "longest_chains", "most_name_pairs"}) {
     const std::string workload = root + "/" + name;
-    for (const TurnKind& kind : kTurnKinds) {
+    for (const TurnCase& kind : kTurnKinds) {
       benchmark::RegisterBenchmark((std::string(name) + "/" + kind.name).c_str(), RunKind, workload,
                                    kind)
           ->Unit(benchmark::kMicrosecond);
     }
-    for (const TurnKind& kind : kTurnKinds) {
+    for (const TurnCase& kind : kTurnKinds) {
       if (kind.lines.size() > 1 || std::string(kind.name) == "interjection") continue;
       benchmark::RegisterBenchmark((std::string(name) + "/answer/" + kind.name).c_str(), RunAnswer,
                                    workload, kind)
