@@ -1,6 +1,7 @@
-# The site: the page, its script, the program and its data (the font's glyphs of CP932).
+# The site: the page, its script, the program and its data (the font's glyphs of CP932, in the
+# font's binary form).
 set(PONIRUN_SITE ${CMAKE_BINARY_DIR}/site)
-set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.hex)
+set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.glyphs)
 add_custom_command(
   OUTPUT ${PONIRUN_FONT_SUBSET}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make_font_subset.py
@@ -18,7 +19,7 @@ add_dependencies(ponirun_web ponirun_font_subset)
 target_link_options(ponirun_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
-  --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_jp.hex)
+  --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_cp932.glyphs)
 set_target_properties(ponirun_web PROPERTIES
   OUTPUT_NAME ponirun SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PONIRUN_SITE}
   LINK_DEPENDS ${PONIRUN_FONT_SUBSET})
