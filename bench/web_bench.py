@@ -4,7 +4,8 @@
   the title's own pauses (the bar's 11 steps of 45 ms): a new user's first load in a fresh
   browser, and a returning user's reload;
 - each turn of the workloads' scripts (bench/workloads), from Enter to the next prompt on the
-  screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2.
+  screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2: the turns that write
+  nothing apart from those that store the knowledge file into IndexedDB before the reply.
 Medians of RUNS loads and of RUNS runs of each script.   bench/web_bench.py SITE [RUNS]
 """
 import os
@@ -32,19 +33,22 @@ window.addEventListener('DOMContentLoaded', () => {
 });
 """
 
-# One line typed and Enter pressed; done with the ms until the window's last row is the prompt.
+# One line typed and Enter pressed; done with the ms until the window's last row is the prompt,
+# and whether the turn stored the knowledge into IndexedDB.
 TURN = """
 const [line, done] = [arguments[0], arguments[arguments.length - 1]];
 const field = document.getElementById('line');
-const shown = ponirunPage.text;
+const [shown, store] = [ponirunPage.text, ponirunPage.store];
 let start = 0;
+let stored = false;
+ponirunPage.store = (...file) => { stored = true; return store(...file); };
 ponirunPage.text = (text) => {
   shown(text);
   const rows = text.split('\\n').slice(6, 22)
       .map((row) => row.replace(/\\s*【[^】]*】$/, '').trimEnd()).filter((row) => row);
   if (start && rows[rows.length - 1] === '      ＞') {
-    ponirunPage.text = shown;
-    done(performance.now() - start);
+    [ponirunPage.text, ponirunPage.store] = [shown, store];
+    done([performance.now() - start, stored]);
   }
 };
 field.value = line;
@@ -77,7 +81,11 @@ def first_prompt(base, runs):
         browser.get(base + "?seed=1")
         new.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
         browser.find_element(By.ID, "line").send_keys("じろう\n")
-        time.sleep(0.5)
+        # The name is stored before the prompt that follows its reply.
+        wait_for(browser, "const rows = document.getElementById('screen-text').textContent"
+                          ".split('\\n').map(r => r.trimEnd());"
+                          "const reply = rows.indexOf('      そんじゃ、じろう、いきまひょか～');"
+                          "return reply >= 0 && rows.indexOf('      ＞', reply) > reply")
         browser.refresh()
         returning.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
         browser.quit()
@@ -89,6 +97,7 @@ def turns(base, workload, runs):
     with open(os.path.join(folder, "script.txt"), encoding="utf-8") as f:
         lines = f.read().split("\n")[:-1][:-1]  # the farewell ends the run
     per_line = [[] for _ in lines]
+    stores = [False for _ in lines]
     browser = open_browser()
     browser.set_script_timeout(30)
     for _ in range(runs):
@@ -101,9 +110,18 @@ def turns(base, workload, runs):
                           ".includes('きょうも禅問答始めよか')")
         prompt_shown(browser)
         for n, line in enumerate(lines):
-            per_line[n].append(browser.execute_async_script(TURN, line))
+            ms, stored = browser.execute_async_script(TURN, line)
+            per_line[n].append(ms)
+            stores[n] = stores[n] or stored
     browser.quit()
     medians = [statistics.median(times) for times in per_line]
+    return [summary([m for m, s in zip(medians, stores) if s == kind],
+                    [line for line, s in zip(lines, stores) if s == kind])
+            for kind in (False, True)]
+
+
+def summary(medians, lines):
+    """The median of the lines' medians, the slowest and its line."""
     return statistics.median(medians), max(medians), lines[medians.index(max(medians))]
 
 
@@ -114,8 +132,9 @@ def main():
     print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
           % first_prompt(base, runs))
     for workload in WORKLOADS:
-        median, slowest, line = turns(base, workload, runs)
-        print("%s: turn median %.1f ms, slowest %.1f ms (%s)" % (workload, median, slowest, line))
+        for kind, figures in zip(["turns that write nothing", "turns that store"],
+                                 turns(base, workload, runs)):
+            print("%s, %s: median %.1f ms, slowest %.1f ms (%s)" % ((workload, kind) + figures))
     server.shutdown()
 
 
