@@ -20,6 +20,7 @@
 #include "platform/devices.h"
 #include "platform/screenshot_name.h"
 #include "platform/typed_text.h"
+#include "platform/window_modifiers.h"
 #include "text/translation.h"
 
 namespace {
@@ -402,6 +403,7 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
     error = _("no display for the window: cannot reach the display");
     return nullptr;
   }
+  FollowDisplayModifiers();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A long composition whole in one event, with its caret and clause, not in pieces.

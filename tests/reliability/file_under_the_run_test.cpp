@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "knowledge_files.h"
 #include "program_run.h"
+#include "support/process_state.h"
 #include "support/temp_dir.h"
 
 namespace reliability {
@@ -44,6 +46,17 @@ bool FileGets(const std::string& path, std::string_view text) {
   for (const auto deadline = std::chrono::steady_clock::now() + kPatience;
        std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
     if (ReadBytes(path).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Waits until process `pid`, waiting for a lock, sleeps between two tries of it (true), for at
+// most the patience.
+bool SleepsBetweenTries(pid_t pid) {
+  for (const auto deadline = std::chrono::steady_clock::now() + kPatience;
+       std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+    const std::optional<long> call = SleepingSystemCall(pid);
+    if (call == SYS_clock_nanosleep || call == SYS_nanosleep) return true;
   }
   return false;
 }
@@ -196,7 +209,8 @@ TEST(FileUnderTheRunTest, ALockedFileIsWaitedForAloud) {
       run.Write(input);
       run.CloseInput();
       ASSERT_TRUE(FileGets(stderr_path, notice)) << ReadBytes(stderr_path);
-      std::this_thread::sleep_for(200ms);
+      // Asleep after the notice, the run has tried the lock and found it held.
+      ASSERT_TRUE(SleepsBetweenTries(run.Pid())) << run.out;
       run.Read(0ms);
       EXPECT_EQ(run.out.find(kLearned), std::string::npos) << "the run went on past the lock";
       EXPECT_TRUE(ReadBytes(path) == file);

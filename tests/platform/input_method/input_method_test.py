@@ -24,6 +24,12 @@ NAME_ROW = 10  # the name prompt "＞" stands in columns 7 and 8 of row 10
 FIRST = 9      # the first column typed there
 
 
+def ink_beside_caret(picture, first, last):
+    """The ink of cells first to last of the row typed into, but for their first two pixel
+    columns, where the caret's bar stands when it is before them."""
+    return {(x, y) for x, y in picture.ink(NAME_ROW, first, last) if x >= 2}
+
+
 class InputMethodTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -132,15 +138,13 @@ class InputMethodTest(unittest.TestCase):
         self.keys("Return")  # commits すき; the line stays
         before = self.wait_for("すき typed", lambda c: c.ink(NAME_ROW, 9, 12)
                                and not self.composed_columns(c))
-        # The caret's bar stands on the first two pixel columns of す once it is pushed on.
-        def suki_at(c, first):
-            return {(x, y) for x, y in c.ink(NAME_ROW, first, first + 3) if x >= 2}
-        suki = suki_at(before, 9)
+        # The caret's bar stands on す once it is pushed on.
+        suki = ink_beside_caret(before, 9, 12)
         self.keys("Home")
         self.typed("kana")
         self.wait_for("かな composed in columns 9 to 12 and すき after it in 13 to 16",
                       lambda c: self.composed_columns(c) == [9, 10, 11, 12]
-                      and suki_at(c, 13) == suki)
+                      and ink_beside_caret(c, 13, 16) == suki)
 
     def test_the_clause_being_converted_is_marked(self):
         self.typed("kyouhaame")
@@ -175,6 +179,34 @@ class InputMethodTest(unittest.TestCase):
         self.keys("ctrl+u")
         self.wait_for("the line cleared, nothing composed",
                       lambda c: not c.ink(NAME_ROW, 9, 20) and not self.composed_columns(c))
+
+    def test_line_keys_reach_the_line_after_shift_was_used_in_a_composition(self):
+        # fcitx5 takes the release of a Shift pressed while it composes (anthy types the
+        # capital in Latin letters): the keys after it are still the line's, Ctrl-U no
+        # Ctrl-Shift-U (fcitx5's Unicode input, "U+").
+        self.typed("ka")
+        self.keys("shift+s")
+        self.typed("uki")
+        self.keys("Return")
+        typed = self.wait_for("かSuki typed", lambda c: c.ink(NAME_ROW, 9, 14)
+                              and not self.composed_columns(c))
+        ka = typed.ink(NAME_ROW, 9, 10)
+        self.keys("ctrl+u")
+        self.wait_for("the line cleared, nothing composed",
+                      lambda c: not c.ink(NAME_ROW, 9, 30) and not self.composed_columns(c))
+        self.typed("suki")
+        self.keys("Return")
+        before = self.wait_for("すき typed", lambda c: c.ink(NAME_ROW, 9, 12)
+                               and not self.composed_columns(c))
+
+        # Ctrl-A goes to the line's start, where か is typed in front of すき.
+        suki = ink_beside_caret(before, 9, 12)
+        self.keys("ctrl+a")
+        self.typed("ka")
+        self.keys("Return")
+        self.wait_for("か typed at the start, すき after it",
+                      lambda c: c.ink(NAME_ROW, 9, 10) == ka and ink_beside_caret(c, 11, 14) == suki
+                      and not self.composed_columns(c))
 
 
 if __name__ == "__main__":
