@@ -1,15 +1,19 @@
-# What `cmake --install` puts where: the program in bin/, the window module in a folder of its
-# own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
+# What `cmake --install` puts where: the program in bin/, its modules (the window, the map's
+# layout) in a folder of their own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
 # bash completion, the desktop entry and its icons under share/.
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
+set(PONIRUN_MODULES ponirun_window)
+if(TARGET ponirun_map_layout)
+  list(APPEND PONIRUN_MODULES ponirun_map_layout)
+endif()
 set(PONIRUN_DOC_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/ponirun)
 
-# The installed program looks for the module relative to where it lies itself.
+# The installed program looks for its modules relative to where it lies itself.
 file(RELATIVE_PATH PONIRUN_MODULE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${PONIRUN_MODULE_INSTALL_DIR})
-target_compile_definitions(ponirun_platform PRIVATE
+target_compile_definitions(ponirun_text PRIVATE
   PONIRUN_MODULE_FROM_PROGRAM="${PONIRUN_MODULE_FROM_PROGRAM}")
 # And the message catalogues likewise.
 file(RELATIVE_PATH PONIRUN_LOCALE_FROM_PROGRAM
@@ -22,12 +26,12 @@ target_compile_definitions(ponirun_platform PRIVATE
 # a read-only table of imports.
 if(NOT PONIRUN_SANITIZE AND NOT PONIRUN_FUZZ)
   get_property(PONIRUN_LAYERS GLOBAL PROPERTY PONIRUN_LAYERS)
-  foreach(target ${PONIRUN_LAYERS} ponirun ponirun_window)
+  foreach(target ${PONIRUN_LAYERS} ponirun ${PONIRUN_MODULES})
     target_compile_definitions(${target} PRIVATE
       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
   endforeach()
 endif()
-foreach(target ponirun ponirun_window)
+foreach(target ponirun ${PONIRUN_MODULES})
   target_link_options(${target} PRIVATE -Wl,-z,relro,-z,now)
 endforeach()
 
@@ -51,13 +55,16 @@ endforeach()
 add_custom_target(ponirun_compressed_docs ALL DEPENDS ${PONIRUN_COMPRESSED_DOCS})
 
 install(TARGETS ponirun RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS ponirun_window LIBRARY DESTINATION ${PONIRUN_MODULE_INSTALL_DIR})
+install(TARGETS ${PONIRUN_MODULES} LIBRARY DESTINATION ${PONIRUN_MODULE_INSTALL_DIR})
 # A stripped install (`--strip`, and the package) drops the compilers' notes too, as Debian's
 # packages do.
+set(PONIRUN_STRIPPED ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ponirun>)
+foreach(module ${PONIRUN_MODULES})
+  list(APPEND PONIRUN_STRIPPED ${PONIRUN_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:${module}>)
+endforeach()
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(file ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ponirun>
-                 ${PONIRUN_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:ponirun_window>)
+    foreach(file ${PONIRUN_STRIPPED})
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\"
                       COMMAND_ERROR_IS_FATAL ANY)

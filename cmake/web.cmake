@@ -9,11 +9,11 @@ add_link_options(-fexceptions)
 include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
 # The program's code as the native build has it, without what the browser lacks: libpng (web/src
-# has a PNG writer of its own), a CP932 iconv (the table stands in), Graphviz (--map writes only
-# .dot files), and of the devices all but the plain one and the conversion of typed text.
+# has a PNG writer of its own), a CP932 iconv (the table stands in), loadable modules, Graphviz
+# (--map writes only .dot files), and of the devices all but the plain one and the conversion of typed text.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(main|platform/.*|picture/png_writer|text/iconv_converter|map/map_layout_graphviz)\\.cpp$")
+  ".*/src/(main|platform/.*|picture/png_writer|text/(iconv_converter|module_loader)|map/map_layout_(graphviz|module))\\.cpp$")
 foreach(name command_line knowledge_place message_catalogue plain_device stream_line typed_text)
   list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
 endforeach()

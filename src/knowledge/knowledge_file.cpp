@@ -115,12 +115,15 @@ std::string_view CutAtCharacter(std::string_view name, size_t limit) {
   return name.substr(0, end);
 }
 
-// The bytes that complete a last line without its CR LF, so that an append never joins it.
-std::string MissingLineEnd(int fd, long length) {
+// The bytes that complete a last line without its CR LF, so that an append never joins it. The
+// file's last byte is the last one the run knows when nobody wrote behind it.
+std::string MissingLineEnd(const KnowledgeFile& file, long length) {
   if (length <= kHeaderBytes) return {};
-  const std::string last = ReadAt(fd, length - 1, 1, "AppendText");
-  if (last[0] == '\n') return {};
-  return last[0] == '\r' ? "\n" : "\r\n";
+  const char last = length == file.known_length && !file.known_end.empty()
+                        ? file.known_end.back()
+                        : ReadAt(file.fd, length - 1, 1, "AppendText")[0];
+  if (last == '\n') return {};
+  return last == '\r' ? "\n" : "\r\n";
 }
 
 const char* KindOf(mode_t mode) {
@@ -195,6 +198,20 @@ void RememberEnd(KnowledgeFile& file, long length, const char* where) {
   file.known_length = length;
   const long from = std::max(0L, length - kKnownEndBytes);
   file.known_end = ReadAt(file.fd, from, static_cast<size_t>(length - from), where);
+}
+
+// The run has written `bytes` behind the `length` bytes of the file: when those were all known,
+// so are the new last bytes, without reading them back.
+void RememberWritten(KnowledgeFile& file, long length, std::string_view bytes, const char* where) {
+  const long end = length + static_cast<long>(bytes.size());
+  if (length != file.known_length) {
+    RememberEnd(file, end, where);
+    return;
+  }
+  file.known_end += bytes;
+  if (file.known_end.size() > static_cast<size_t>(kKnownEndBytes))
+    file.known_end.erase(0, file.known_end.size() - static_cast<size_t>(kKnownEndBytes));
+  file.known_length = end;
 }
 
 // Stops the run unless the path still names the file this run has open: a file renamed over
@@ -369,7 +386,7 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   {
     const KnowledgeFileLock lock(state, "AppendText");
     length = LockedLength(file, "AppendText");
-    const std::string bytes = MissingLineEnd(file.fd, length) + lines.Bytes();
+    const std::string bytes = MissingLineEnd(file, length) + lines.Bytes();
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
     end = length + static_cast<long>(bytes.size());
     // One write at the end; a failed or short write leaves the file as it was.
@@ -382,7 +399,14 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
       const int error = rest < 0 ? errno : ENOSPC;
       TakeBackAppend(fd, length, FileLength(fd, "AppendText"), error);
     }
-    RememberEnd(file, end, "AppendText");
+    RememberWritten(file, length, bytes, "AppendText");
+    // Lines behind the loaded text are kept for the reload; any other append leaves it to read.
+    if (file.loaded_length >= 0 &&
+        length == file.loaded_length + static_cast<long>(file.appended.size())) {
+      file.appended += bytes;
+    } else {
+      file.loaded_length = -1;
+    }
   }
   // Flushed with the lock given back, so that other runs append meanwhile; the reply that the
   // lines are kept comes after this.
@@ -391,13 +415,30 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
 }
 
 void ReloadText(DialogueState& state) {
-  const long length = FileLength(state.File.fd, "ReloadText");
-  if (length >= state.File.known_length) RememberEnd(state.File, length, "ReloadText");
-  const LoadableText text = ReadLoadableText(state, length, "ReloadText");
-  if (text.length > 0)
-    std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
-  state.TextLength = static_cast<int>(text.length);
-  ++state.TextGeneration;
+  KnowledgeFile& file = state.File;
+  const long length = FileLength(file.fd, "ReloadText");
+  // After the run's own appends, when nobody else wrote and the text is as loaded, the file
+  // holds the loaded text and the appended lines: nothing to read back.
+  const bool only_own_lines =
+      file.loaded_length >= kHeaderBytes && state.TextGeneration == file.loaded_generation &&
+      state.TextLength == file.loaded_length - kHeaderBytes && length == file.known_length &&
+      length == file.loaded_length + static_cast<long>(file.appended.size());
+  if (only_own_lines) {
+    if (!file.appended.empty()) {
+      std::memcpy(&state.TextBuffer[state.TextLength], file.appended.data(), file.appended.size());
+    }
+    state.TextLength += static_cast<int>(file.appended.size());
+  } else {
+    if (length >= file.known_length) RememberEnd(file, length, "ReloadText");
+    const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+    if (text.length > 0)
+      std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+    state.TextLength = static_cast<int>(text.length);
+  }
+  const bool whole = state.TextLength == std::max(0L, length - kHeaderBytes);
+  file.loaded_length = whole ? length : -1;
+  file.appended.clear();
+  file.loaded_generation = ++state.TextGeneration;
 }
 
 SjisString ReadTextEnd(DialogueState& state, int count) {

@@ -12,8 +12,13 @@ struct KnowledgeFile {
   int append_fd = -1;                // O_APPEND: every append lands at the true end
   long known_length = 0;  // the longest this run has seen the file; shorter, it was cut behind it
   std::string known_end;  // the last bytes before known_length, as this run last read them
+  // What the run itself wrote since TextBuffer last took the whole text area, so that the
+  // reload after its own append copies the lines instead of reading them back.
+  long loaded_length = -1;          // the file's length at that load; −1 when it took only a part
+  int loaded_generation = 0;        // the TextGeneration that load left
+  std::string appended;             // the bytes appended behind loaded_length since, in order
   bool told_past_capacity = false;  // the user has been told that the text does not fit
-  int lock_depth = 0;     // how many holders of the file's lock are nested; 0: not held
+  int lock_depth = 0;               // how many holders of the file's lock are nested; 0: not held
 
   KnowledgeFile() = default;
   KnowledgeFile(const KnowledgeFile&) = delete;

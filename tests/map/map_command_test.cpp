@@ -53,6 +53,30 @@ TEST_F(MapCommandTest, WritesThePictureTheNameAsksFor) {
   EXPECT_EQ(ReadBytes(knowledge_), before);
 }
 
+// Graphviz and the libraries behind it are mapped by a run that lays a map out, and by no
+// other: the loader's own account of the files it maps says which runs loaded libgvc.
+TEST_F(MapCommandTest, OnlyARunThatLaysAMapOutLoadsGraphviz) {
+  if (!CanLayOutMaps()) GTEST_SKIP() << "built without Graphviz";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    bool loads;
+  };
+  const Case cases[] = {
+      {{"--plain"}, "ばいばい\n", false},
+      {{"--map", dir_.File("map.dot")}, "", false},
+      {{"--map", dir_.File("map.svg")}, "", true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"/usr/bin/env", "LD_DEBUG=files", PONIRUN_BINARY, "--file",
+                                  knowledge_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ended ended = RunProgram(args, c.input, dir_.File("stderr"));
+    EXPECT_EQ(ended.status, 0) << ended.err;
+    EXPECT_EQ(ended.err.find("file=libgvc.so") != std::string::npos, c.loads) << c.args[0];
+  }
+}
+
 TEST_F(MapCommandTest, RefusesWhatItCannotDraw) {
   struct Case {
     std::vector<std::string> args;

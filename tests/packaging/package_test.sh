@@ -58,7 +58,8 @@ grep -Eq "^libsdl2-[0-9.]+-0 \(>= [^)]+\)$" <<<"$recommends" || fail "Recommends
 # The files, where the installed program and man, bash and dpkg look for them.
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
-for file in usr/bin/ponirun usr/lib/ponirun/libponirun_window.so usr/share/man/man1/ponirun.1.gz \
+for file in usr/bin/ponirun usr/lib/ponirun/libponirun_window.so usr/lib/ponirun/libponirun_map_layout.so \
+  usr/share/man/man1/ponirun.1.gz \
   usr/share/bash-completion/completions/ponirun usr/share/doc/ponirun/README.md \
   usr/share/doc/ponirun/copyright usr/share/doc/ponirun/changelog.gz; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"

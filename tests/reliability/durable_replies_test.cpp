@@ -75,6 +75,19 @@ TraceReading ReadTrace(const std::string& trace, const std::string& file) {
   return reading;
 }
 
+// The transcript case `name` run in plain mode on `file` (a copy of its knowledge file, if it
+// has one), its system calls `calls` recorded into `trace`.
+Ended RunCaseTraced(const TempDir& dir, const std::string& name, const std::string& file,
+                    const std::string& calls, const std::string& trace) {
+  const fs::path source = kCases / name;
+  if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
+  const std::string seed = ReadBytes((source / "seed").string());
+  std::vector<std::string> args = StraceCommand(calls, trace);
+  args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
+                           "--file", file});
+  return RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+}
+
 // Runs whose turns learn in every way there is: remember-commands, confirmed statements, the
 // likes follow-up, interjections taught, a registration on an existing and on a missing file.
 TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
@@ -88,14 +101,8 @@ TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
     const fs::path source = kCases / name;
     const std::string file = dir.File(std::string(name) + ".DTA");
     const std::string trace = dir.File(std::string(name) + ".trace");
-    if (fs::exists(source / "knowledge.dta")) fs::copy_file(source / "knowledge.dta", file);
-    const std::string seed = ReadBytes((source / "seed").string());
-    std::vector<std::string> args =
-        StraceCommand("write,pwrite64,writev,ftruncate,fdatasync,fsync", trace);
-    args.insert(args.end(), {PONIRUN_BINARY, "--plain", "--seed", seed.substr(0, seed.find('\n')),
-                             "--file", file});
     const Ended ended =
-        RunProgram(args, ReadBytes((source / "input.txt").string()), dir.File("stderr"));
+        RunCaseTraced(dir, name, file, "write,pwrite64,writev,ftruncate,fdatasync,fsync", trace);
     ASSERT_EQ(ended.status, 0) << ended.err;
     EXPECT_TRUE(ended.out == ReadBytes((source / "expected.txt").string())) << ended.out;
     if (fs::exists(source / "expected.dta")) {
@@ -114,6 +121,47 @@ TEST(DurableRepliesTest, NothingIsSaidBeforeTheLearnedLinesAreFlushed) {
       acknowledged = acknowledged || ended.out.find(text) != std::string::npos;
     }
     EXPECT_TRUE(acknowledged) << "the run says no sentence was learned";
+  }
+}
+
+// A learning turn knows what it wrote: between the last stdout write before an append and the
+// first after it, the file is read once, before the write, to see that nobody rewrote its end;
+// the reload that follows takes the appended lines from memory, not from the file.
+TEST(DurableRepliesTest, ALearnedLineIsNotReadBack) {
+  TempDir dir;
+  if (!StraceWorks(dir)) GTEST_SKIP() << "strace cannot trace here";
+  const char* const cases[] = {"persona_remember_commands", "persona_confirm_and_learn",
+                               "persona_likes_follow_up", "persona_interjections"};
+  for (const char* name : cases) {
+    SCOPED_TRACE(name);
+    const fs::path source = kCases / name;
+    const std::string file = dir.File(std::string(name) + ".DTA");
+    const std::string trace = dir.File(std::string(name) + ".reads.trace");
+    const Ended ended = RunCaseTraced(dir, name, file, "write,pread64,read", trace);
+    ASSERT_EQ(ended.status, 0) << ended.err;
+    EXPECT_TRUE(ReadBytes(file) == ReadBytes((source / "expected.dta").string()));
+
+    const std::string on_file = "<" + InHex(file) + ">";
+    int appends = 0;
+    int reads_before = 0;  // since the last stdout write, before an append
+    int reads_after = -1;  // since the append, until the next stdout write; −1: none pending
+    for (const TracedCall& traced : ReadCalls(ReadBytes(trace))) {
+      if (!traced.starts) continue;
+      const std::string& call = traced.call;
+      const bool names_file = call.find(on_file) != std::string::npos;
+      if (call.starts_with("write(1<")) {
+        EXPECT_LE(reads_after, 0) << "the file was read after an append, before the reply";
+        reads_before = 0;
+        reads_after = -1;
+      } else if (call.starts_with("write(") && names_file) {
+        ++appends;
+        EXPECT_LE(reads_before, 1) << "the file was read more than once before an append";
+        reads_after = 0;
+      } else if ((call.starts_with("pread64(") || call.starts_with("read(")) && names_file) {
+        ++(reads_after >= 0 ? reads_after : reads_before);
+      }
+    }
+    EXPECT_GT(appends, 0);
   }
 }
 

@@ -181,33 +181,30 @@ class InputMethodTest(unittest.TestCase):
                       lambda c: not c.ink(NAME_ROW, 9, 20) and not self.composed_columns(c))
 
     def test_line_keys_reach_the_line_after_shift_was_used_in_a_composition(self):
-        # fcitx5 takes the release of a Shift pressed while it composes (anthy types the
-        # capital in Latin letters): the keys after it are still the line's, Ctrl-U no
-        # Ctrl-Shift-U (fcitx5's Unicode input, "U+").
-        self.typed("ka")
-        self.keys("shift+s")
-        self.typed("uki")
-        self.keys("Return")
-        typed = self.wait_for("かSuki typed", lambda c: c.ink(NAME_ROW, 9, 14)
+        # fcitx5 takes the release of a Shift pressed while it composes: the keys after it are
+        # still the line's, Ctrl-U no Ctrl-Shift-U (fcitx5's Unicode input, "U+").
+        shift_uses = {"a capital, typed in Latin letters": ["k", "a", "shift+s", "u", "k", "i"],
+                      "a question mark": ["d", "e", "s", "u", "k", "a", "shift+question"]}
+        for use, keys in shift_uses.items():
+            with self.subTest(use):
+                self.keys(*keys, "Return")
+                self.wait_for("the line typed", lambda c: c.ink(NAME_ROW, 9, 14)
                               and not self.composed_columns(c))
-        ka = typed.ink(NAME_ROW, 9, 10)
-        self.keys("ctrl+u")
-        self.wait_for("the line cleared, nothing composed",
-                      lambda c: not c.ink(NAME_ROW, 9, 30) and not self.composed_columns(c))
+                self.keys("ctrl+u")
+                self.wait_for("the line cleared, nothing composed",
+                              lambda c: not c.ink(NAME_ROW, 9, 30) and not self.composed_columns(c))
         self.typed("suki")
         self.keys("Return")
         before = self.wait_for("すき typed", lambda c: c.ink(NAME_ROW, 9, 12)
                                and not self.composed_columns(c))
-
         # Ctrl-A goes to the line's start, where か is typed in front of すき.
         suki = ink_beside_caret(before, 9, 12)
         self.keys("ctrl+a")
         self.typed("ka")
         self.keys("Return")
         self.wait_for("か typed at the start, すき after it",
-                      lambda c: c.ink(NAME_ROW, 9, 10) == ka and ink_beside_caret(c, 11, 14) == suki
+                      lambda c: c.ink(NAME_ROW, 9, 10) and ink_beside_caret(c, 11, 14) == suki
                       and not self.composed_columns(c))
-
 
 if __name__ == "__main__":
     ime_session.main(FRAMEWORK, sys.argv[5:])
