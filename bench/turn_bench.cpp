@@ -20,7 +20,7 @@
 #include "dialogue/turn.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge/sentence_reader.h"
-#include "platform/devices.h"
+#include "plain/plain_device.h"
 #include "reasoning/answer_composer.h"
 #include "reasoning/knowledge_index.h"
 #include "record/dialogue_state.h"

@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
-set(PONIRUN_MODULES ponirun_window)
+set(PONIRUN_MODULES ponirun_window_module)
 if(TARGET ponirun_map_layout)
   list(APPEND PONIRUN_MODULES ponirun_map_layout)
 endif()
@@ -18,7 +18,7 @@ target_compile_definitions(ponirun_text PRIVATE
 # And the message catalogues likewise.
 file(RELATIVE_PATH PONIRUN_LOCALE_FROM_PROGRAM
   /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LOCALEDIR})
-target_compile_definitions(ponirun_platform PRIVATE
+target_compile_definitions(ponirun_shell PRIVATE
   PONIRUN_LOCALE_FROM_PROGRAM="${PONIRUN_LOCALE_FROM_PROGRAM}")
 
 # Built hardened, as Debian builds its packages: in the optimised builds checked string functions

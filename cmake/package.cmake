@@ -28,7 +28,7 @@ the terminal, in a desktop window, or as plain text on stdin and stdout.")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/ponirun_package_options.cmake)
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "
 set(PONIRUN_PROGRAM \"$<TARGET_FILE:ponirun>\")
-set(PONIRUN_WINDOW_MODULE \"$<TARGET_FILE:ponirun_window>\")
+set(PONIRUN_WINDOW_MODULE \"$<TARGET_FILE:ponirun_window_module>\")
 set(PONIRUN_MAP_MODULE \"$<$<TARGET_EXISTS:ponirun_map_layout>:$<TARGET_FILE:ponirun_map_layout>>\")
 set(PONIRUN_SHLIBDEPS_DIR \"${CMAKE_BINARY_DIR}/shlibdeps\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/package_depends.cmake\")

@@ -10,13 +10,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
 
 # The program's code as the native build has it, without what the browser lacks: libpng (web/src
 # has a PNG writer of its own), a CP932 iconv (the table stands in), loadable modules, Graphviz
-# (--map writes only .dot files), and of the devices all but the plain one and the conversion of typed text.
+# (--map writes only .dot files), and the terminal and window devices.
 file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(main|platform/.*|picture/png_writer|text/(iconv_converter|module_loader)|map/map_layout_(graphviz|module))\\.cpp$")
-foreach(name command_line knowledge_place message_catalogue plain_device stream_line typed_text)
-  list(APPEND PONIRUN_WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name}.cpp)
-endforeach()
+  ".*/src/(shell/main|terminal/.*|window/.*|picture/png_writer|text/(iconv_converter|module_loader)|map/map_layout_(graphviz|module))\\.cpp$")
 add_library(ponirun_web_core STATIC
   ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
   ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
@@ -26,7 +23,7 @@ target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VE
 
 # The command-line program under node, with the host's files (NODERAWFS): its plain device is
 # what the transcript tests run.
-add_executable(ponirun_node ${CMAKE_SOURCE_DIR}/src/main.cpp
+add_executable(ponirun_node ${CMAKE_SOURCE_DIR}/src/shell/main.cpp
   ${CMAKE_SOURCE_DIR}/web/src/screens_absent.cpp)
 target_link_libraries(ponirun_node PRIVATE ponirun_web_core)
 target_link_options(ponirun_node PRIVATE

@@ -22,7 +22,7 @@ c++ -std=c++20 -O1 "${includes[@]}" "$root/docs/tools/title_picture.cpp" "${libr
   $(pkg-config --libs libpng) -o "$work/title_picture"
 "$work/title_picture" "$root/docs/title.png"
 
-cp "$root/tests/platform/window/knowledge.dta" "$work/knowledge.dta"
+cp "$root/tests/window/knowledge.dta" "$work/knowledge.dta"
 "$build/ponirun" --plain --seed 3 --file "$work/knowledge.dta" \
   --screenshot "$root/docs/dialogue.png" >/dev/null <<'LINES'
 ぽにるん　すき　タピオカ　なのです？

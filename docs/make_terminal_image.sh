@@ -13,7 +13,7 @@ work=$(mktemp -d)
 socket="ponirun-picture-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-cp "$root/tests/platform/window/knowledge.dta" "$work/knowledge.dta"
+cp "$root/tests/window/knowledge.dta" "$work/knowledge.dta"
 tmux -u -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
   "cd '$work' && TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$build/ponirun' --seed 3 --file knowledge.dta; sleep 60"
 

@@ -21,7 +21,7 @@
 #include "fuzz_support.h"
 #include "knowledge/sentence_reader.h"
 #include "knowledge_load_harness.h"
-#include "platform/devices.h"
+#include "plain/plain_device.h"
 #include "talk/reply_lists.h"
 #include "text/random.h"
 

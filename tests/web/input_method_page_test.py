@@ -12,7 +12,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
-                                "../platform/input_method"))
+                                "../window/input_method"))
 from browser import serve_site  # noqa: E402
 import ime_session  # noqa: E402
 from ime_session import Environment  # noqa: E402

@@ -19,8 +19,8 @@
 #include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"
 #include "knowledge_text.h"
-#include "platform/command_line.h"
 #include "record/dialogue_state.h"
+#include "shell/command_line.h"
 #include "web_device.h"
 
 namespace {

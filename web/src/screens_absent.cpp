@@ -1,6 +1,7 @@
 // A build without a terminal or a window (the browser's): the command-line program then has
 // only its plain device, and asking for another says so.
-#include "platform/devices.h"
+#include "terminal/terminal_device.h"
+#include "window/window_device.h"
 
 std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
   error = "this build has no terminal front end; use --plain";

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "console/cursor_walk.h"
+#include "console/typed_text.h"
 #include "picture/font.h"
 #include "picture/live_picture.h"
 #include "picture/renderer.h"
 #include "picture/screenshot.h"
-#include "platform/typed_text.h"
 #include "text/charset.h"
 
 namespace {
