@@ -6,31 +6,20 @@ set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-include(${CMAKE_CURRENT_LIST_DIR}/cp932_table.cmake)
-
-# The program's code as the native build has it, without what the browser lacks: libpng (web/src
-# has a PNG writer of its own), a CP932 iconv (the table stands in), loadable modules, Graphviz
-# (--map writes only .dot files), and the terminal and window devices.
-file(GLOB_RECURSE PONIRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER PONIRUN_WEB_SOURCES EXCLUDE REGEX
-  ".*/src/(shell/main|terminal/.*|window/.*|picture/png_writer|text/(iconv_converter|module_loader)|map/map_layout_(graphviz|module))\\.cpp$")
-add_library(ponirun_web_core STATIC
-  ${PONIRUN_WEB_SOURCES} ${PONIRUN_CP932_TABLE}
-  ${CMAKE_SOURCE_DIR}/web/src/png_writer_builtin.cpp)
-target_include_directories(ponirun_web_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(ponirun_web_core PUBLIC PONIRUN_VERSION="${PROJECT_VERSION}"
-  PONIRUN_LOCALE_FROM_PROGRAM="../share/locale")
+# The program's floors as the native build has them, with what the browser lacks left out by
+# the build's choices (the top CMakeLists.txt): the terminal and the window, libpng (the built-in
+# PNG writer), a CP932 iconv (the table), loadable modules and Graphviz (--map writes only .dot
+# files).
+include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
+target_compile_definitions(ponirun_shell PRIVATE PONIRUN_LOCALE_FROM_PROGRAM="../share/locale")
 
 # The command-line program under node, with the host's files (NODERAWFS): its plain device is
 # what the transcript tests run.
-add_executable(ponirun_node ${CMAKE_SOURCE_DIR}/src/shell/main.cpp
-  ${CMAKE_SOURCE_DIR}/web/src/screens_absent.cpp)
-target_link_libraries(ponirun_node PRIVATE ponirun_web_core)
-target_link_options(ponirun_node PRIVATE
+target_link_options(ponirun PRIVATE
   -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 set(PONIRUN_NODE_PROGRAM ${CMAKE_BINARY_DIR}/ponirun)
 file(GENERATE OUTPUT ${PONIRUN_NODE_PROGRAM}
-  CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$<TARGET_FILE:ponirun_node>\" \"$@\"\n"
+  CONTENT "#!/bin/sh\nexec node --no-experimental-fetch \"$<TARGET_FILE:ponirun>\" \"$@\"\n"
   FILE_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -48,10 +37,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB PONIRUN_WEB_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/text/*_test.cpp)
 list(FILTER PONIRUN_WEB_TEST_SOURCES EXCLUDE REGEX ".*/cp932_table_test\\.cpp$")
 add_executable(web_tests ${PONIRUN_WEB_TEST_SOURCES})
-target_link_libraries(web_tests PRIVATE ponirun_web_core gtest_main)
+target_link_libraries(web_tests PRIVATE ponirun_text gtest_main)
+target_include_directories(web_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_options(web_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 set_target_properties(web_tests PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_CROSSCOMPILING_EMULATOR}")
 add_test(NAME text_tests_under_node COMMAND web_tests)
+# The floors hold here as natively: an include against them does not build.
+add_subdirectory(${CMAKE_SOURCE_DIR}/tests/layers ${CMAKE_BINARY_DIR}/tests/layers)
 
 # The native build, whose programs the browser build's tests also run: its transcript tests on
 # the program for node, and its program as the reference of the page's files and pictures.

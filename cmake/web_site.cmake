@@ -16,9 +16,10 @@ add_custom_target(ponirun_font_subset DEPENDS ${PONIRUN_FONT_SUBSET})
 # same link with the names kept and only main instrumented, shows which those are
 # (scripts/asyncify_list.py), and the site's program is linked with their list.
 add_library(ponirun_web_program OBJECT ${CMAKE_SOURCE_DIR}/web/src/main.cpp
-  ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/fdatasync_by_store.cpp
+  ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/store_flush.cpp
   ${CMAKE_SOURCE_DIR}/web/src/knowledge_text.cpp)
-target_link_libraries(ponirun_web_program PRIVATE ponirun_web_core)
+set(PONIRUN_WEB_FLOORS ponirun_dialogue ponirun_exchange ponirun_shell)
+target_link_libraries(ponirun_web_program PRIVATE ${PONIRUN_WEB_FLOORS})
 set(PONIRUN_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
@@ -27,7 +28,7 @@ set(PONIRUN_ASYNCIFY_PROBE ${CMAKE_BINARY_DIR}/asyncify_probe)
 set(PONIRUN_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/generated/asyncify_functions.txt)
 foreach(target ponirun_web_probe ponirun_web)
   add_executable(${target} $<TARGET_OBJECTS:ponirun_web_program>)
-  target_link_libraries(${target} PRIVATE ponirun_web_core)
+  target_link_libraries(${target} PRIVATE ${PONIRUN_WEB_FLOORS})
   add_dependencies(${target} ponirun_font_subset)
   target_link_options(${target} PRIVATE ${PONIRUN_WEB_LINK_OPTIONS})
 endforeach()

@@ -13,6 +13,7 @@
 #include "console/device.h"
 #include "console/notice.h"
 #include "console/outside_wait.h"
+#include "knowledge/file_calls.h"
 #include "knowledge/foreign_file.h"
 #include "knowledge/seed_sentences.h"
 #include "record/dialogue_state.h"
@@ -58,10 +59,10 @@ std::string ReadAt(int fd, long offset, size_t count, const char* where) {
   return bytes;
 }
 
-// fdatasync, again as long as a signal interrupts it.
+// The flush of the knowledge file's calls, again as long as a signal interrupts it.
 int Flush(int fd) {
   int result = 0;
-  while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
+  while ((result = KnowledgeFileSystemCalls().flush(fd)) != 0 && errno == EINTR) {
   }
   return result;
 }

@@ -18,18 +18,42 @@
 #include "shell/command_line.h"
 #include "shell/knowledge_place.h"
 #include "shell/message_catalogue.h"
+#if PONIRUN_TERMINAL
 #include "terminal/terminal_device.h"
+#endif
+#if PONIRUN_WINDOW
 #include "window/window_device.h"
+#endif
 
 namespace {
+
+// The terminal and the window where the build has them (the browser's has neither); a build
+// without one says so when it is asked for.
+std::unique_ptr<Device> MakeScreenDevice(RunOptions::Front front, [[maybe_unused]] int scale,
+                                         std::string& error) {
+  if (front == RunOptions::Front::Window) {
+#if PONIRUN_WINDOW
+    return MakeWindowDevice(scale, error);
+#else
+    error = "this build has no window front end; use --plain";
+    return nullptr;
+#endif
+  }
+#if PONIRUN_TERMINAL
+  return MakeTerminalDevice(error);
+#else
+  error = "this build has no terminal front end; use --plain";
+  return nullptr;
+#endif
+}
 
 std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error) {
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   switch (options.front) {
     case RunOptions::Front::Window:
-      return MakeWindowDevice(options.scale, error);
+      return MakeScreenDevice(options.front, options.scale, error);
     case RunOptions::Front::Automatic:
-      if (terminal) return MakeTerminalDevice(error);
+      if (terminal) return MakeScreenDevice(options.front, options.scale, error);
       [[fallthrough]];
     case RunOptions::Front::Plain:
       break;

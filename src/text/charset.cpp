@@ -2,7 +2,7 @@
 
 #include <array>
 
-#ifdef __EMSCRIPTEN__
+#if PONIRUN_CHARSET_TABLE
 #include "text/cp932_table.h"
 #else
 #include "text/iconv_converter.h"
@@ -10,9 +10,9 @@
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser's C library has no CP932 converter: the table made from the build host's iconv
-// converts in its place.
+#if PONIRUN_CHARSET_TABLE
+// A build for a C library without a CP932 converter (the browser's): the table made from the
+// build host's iconv converts in its place.
 std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
 std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
 #else

@@ -21,6 +21,7 @@
 #include "knowledge_text.h"
 #include "record/dialogue_state.h"
 #include "shell/command_line.h"
+#include "store_flush.h"
 #include "web_device.h"
 
 namespace {
@@ -107,6 +108,7 @@ bool EndsRun(PageRequest request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  FlushKnowledgeIntoStore();
   // The page's only argument is the address's seed: a bad one is told and left out.
   std::string error;
   auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);

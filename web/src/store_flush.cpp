@@ -1,9 +1,13 @@
 // In the browser's file system fdatasync does nothing, and fsync says that it succeeded even when
 // the browser refused the store; the knowledge file's flushes must reach the browser's storage
 // (IndexedDB) and fail when they do not.
+#include "store_flush.h"
+
 #include <emscripten.h>
 
 #include <cerrno>
+
+#include "knowledge/file_calls.h"
 
 namespace {
 
@@ -17,10 +21,12 @@ EM_ASYNC_JS(int, StoreFolderOf, (int fd), {
   return (await ponirunPage.store(stream.path)) ? 1 : 0;
 });
 
-}  // namespace
-
-extern "C" int fdatasync(int fd) {
+int FlushIntoStore(int fd) {
   if (StoreFolderOf(fd) == 0) return 0;
   errno = EIO;
   return -1;
 }
+
+}  // namespace
+
+void FlushKnowledgeIntoStore() { KnowledgeFileSystemCalls().flush = FlushIntoStore; }
