@@ -34,14 +34,19 @@ window.addEventListener('DOMContentLoaded', () => {
 """
 
 # One line typed and Enter pressed; done with the ms until the window's last row is the prompt,
-# and whether the turn stored the knowledge into IndexedDB.
+# and the ms of the turn's stores of the knowledge into IndexedDB (null: none).
 TURN = """
 const [line, done] = [arguments[0], arguments[arguments.length - 1]];
 const field = document.getElementById('line');
 const [shown, store] = [ponirunPage.text, ponirunPage.store];
 let start = 0;
-let stored = false;
-ponirunPage.store = (...file) => { stored = true; return store(...file); };
+let stored = null;
+ponirunPage.store = async (...file) => {
+  const began = performance.now();
+  const problem = await store(...file);
+  stored += performance.now() - began;
+  return problem;
+};
 ponirunPage.text = (text) => {
   shown(text);
   const rows = text.split('\\n').slice(6, 22)
@@ -97,7 +102,7 @@ def turns(base, workload, runs):
     with open(os.path.join(folder, "script.txt"), encoding="utf-8") as f:
         lines = f.read().split("\n")[:-1][:-1]  # the farewell ends the run
     per_line = [[] for _ in lines]
-    stores = [False for _ in lines]
+    stores = [[] for _ in lines]
     browser = open_browser()
     browser.set_script_timeout(30)
     for _ in range(runs):
@@ -112,17 +117,20 @@ def turns(base, workload, runs):
         for n, line in enumerate(lines):
             ms, stored = browser.execute_async_script(TURN, line)
             per_line[n].append(ms)
-            stores[n] = stores[n] or stored
+            if stored is not None:
+                stores[n].append(stored)
     browser.quit()
     medians = [statistics.median(times) for times in per_line]
-    return [summary([m for m, s in zip(medians, stores) if s == kind],
-                    [line for line, s in zip(lines, stores) if s == kind])
-            for kind in (False, True)]
+    quiet = [n for n in range(len(lines)) if not stores[n]]
+    storing = [n for n in range(len(lines)) if stores[n]]
+    store_ms = statistics.median(statistics.median(stores[n]) for n in storing)
+    return summary(medians, lines, quiet), summary(medians, lines, storing) + (store_ms,)
 
 
-def summary(medians, lines):
-    """The median of the lines' medians, the slowest and its line."""
-    return statistics.median(medians), max(medians), lines[medians.index(max(medians))]
+def summary(medians, lines, chosen):
+    """The median of the chosen lines' medians, the slowest and its line."""
+    slowest = max(chosen, key=lambda n: medians[n])
+    return statistics.median(medians[n] for n in chosen), medians[slowest], lines[slowest]
 
 
 def main():
@@ -132,9 +140,11 @@ def main():
     print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
           % first_prompt(base, runs))
     for workload in WORKLOADS:
-        for kind, figures in zip(["turns that write nothing", "turns that store"],
-                                 turns(base, workload, runs)):
-            print("%s, %s: median %.1f ms, slowest %.1f ms (%s)" % ((workload, kind) + figures))
+        quiet, storing = turns(base, workload, runs)
+        print("%s, turns that write nothing: median %.1f ms, slowest %.1f ms (%s)"
+              % ((workload,) + quiet))
+        print("%s, turns that store: median %.1f ms, slowest %.1f ms (%s), the store's own "
+              "median %.1f ms" % ((workload,) + storing))
     server.shutdown()
 
 
