@@ -2,10 +2,20 @@
 # font's binary form).
 set(PONIRUN_SITE ${CMAKE_BINARY_DIR}/site)
 set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.glyphs)
+# The font as Debian's unifont package has it.
+find_file(PONIRUN_UNIFONT unifont_jp.hex HINTS /usr/share/unifont
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED
+  DOC "The font's glyphs (unifont_jp.hex of Debian's unifont package)")
+find_file(PONIRUN_UNIFONT_NOTICE copyright HINTS /usr/share/doc/unifont NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED
+  DOC "The font's copyright notice (Debian's of the unifont package)")
+find_file(PONIRUN_GPL2 GPL-2 HINTS /usr/share/common-licenses NO_DEFAULT_PATH
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED
+  DOC "The GPL, version 2, that the font's notice names")
 add_custom_command(
   OUTPUT ${PONIRUN_FONT_SUBSET}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make_font_subset.py
-          /usr/share/unifont/unifont_jp.hex ${PONIRUN_FONT_SUBSET}
+          ${PONIRUN_UNIFONT} ${PONIRUN_FONT_SUBSET}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/make_font_subset.py
   COMMENT "Taking the glyphs of CP932's characters from the font"
   VERBATIM)
@@ -23,6 +33,7 @@ target_link_libraries(ponirun_web_program PRIVATE ${PONIRUN_WEB_FLOORS})
 set(PONIRUN_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  # In the browser's file system, where the program looks for the font.
   --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_cp932.glyphs)
 set(PONIRUN_ASYNCIFY_PROBE ${CMAKE_BINARY_DIR}/asyncify_probe)
 set(PONIRUN_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/generated/asyncify_functions.txt)
@@ -60,8 +71,8 @@ endforeach()
 # The licences beside what the site ships: the program's own, and the font's for the glyphs that
 # ponirun.data carries (Debian's notice of the unifont package and the licence it names).
 foreach(pair "${CMAKE_SOURCE_DIR}/LICENSE:LICENSE.txt"
-             "/usr/share/doc/unifont/copyright:unifont-copyright.txt"
-             "/usr/share/common-licenses/GPL-2:GPL-2.txt")
+             "${PONIRUN_UNIFONT_NOTICE}:unifont-copyright.txt"
+             "${PONIRUN_GPL2}:GPL-2.txt")
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 name)

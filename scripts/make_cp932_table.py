@@ -66,40 +66,19 @@ def decodings():
     return singles, pairs
 
 
-def decoded_last(singles, pairs):
-    """The code of each code point as the decoding tables give it, the later of two codes that
-    decode alike (as the program builds it at start, text/cp932_table.cpp)."""
-    codes = {}
-    for byte, unicode in enumerate(singles):
-        if unicode < 0xFFFE:
-            codes[unicode] = (byte, 1)
-    for lead in sorted(pairs):
-        for trail, unicode in enumerate(pairs[lead]):
-            if unicode != 0xFFFF:
-                codes[unicode] = (lead << 8 | trail, 2)
-    return codes
-
-
 def main():
     singles, pairs = decodings()
     to_cp932 = converter("CP932", "UTF-8")
-    from_decoding = decoded_last(singles, pairs)
-    # The code points whose code is not the one the decoding tables give: code point, CP932
-    # code, its length (0: iconv drops the character). Past the Basic Multilingual Plane iconv
-    # knows only the tag characters, which it drops; the test of the table holds every other
-    # code point to iconv too.
-    exceptions = []
+    encode = []  # code point, CP932 code, its length (0: iconv drops the character)
+    # Past the Basic Multilingual Plane iconv knows only the tag characters, which it drops; the
+    # test of the table holds every other code point to iconv too.
     for unicode in list(range(0x10000)) + list(range(0xE0000, 0xE1000)):
         if 0xD800 <= unicode <= 0xDFFF:
             continue
         got = to_cp932(chr(unicode).encode("utf-8"))
         if isinstance(got, bytes):
             assert len(got) <= 2, unicode
-            code = (int.from_bytes(got, "big") if got else 0, len(got))
-            if from_decoding.get(unicode) != code:
-                exceptions.append((unicode,) + code)
-        elif unicode in from_decoding:
-            sys.exit("make_cp932_table.py: iconv does not encode U+%04X, which it decodes" % unicode)
+            encode.append((unicode, int.from_bytes(got, "big") if got else 0, len(got)))
 
     def rows(values, per_line=16):
         return ",\n".join("    " + ", ".join("0x%04X" % v for v in values[i:i + per_line])
@@ -111,19 +90,17 @@ def main():
         lead_index[lead] = i + 1
     out = ["// Made by scripts/make_cp932_table.py from the build host's iconv; not to be edited.",
            "#include \"text/cp932_table_data.h\"", "", "namespace {", "",
-           "const Cp932Encoding kExceptions[] = {",
-           ",\n".join("    {0x%04X, 0x%04X, %d}" % entry for entry in exceptions), "};", "",
+           "const Cp932Encoding kEncodings[] = {",
+           ",\n".join("    {0x%04X, 0x%04X, %d}" % entry for entry in encode), "};", "",
            "}  // namespace", "",
            "const std::array<char16_t, 256> kCp932Singles = {{", rows(singles), "}};", "",
            "const std::array<uint8_t, 256> kCp932LeadRows = {{", rows(lead_index), "}};", "",
            "const std::array<char16_t, 256> kCp932Pairs[] = {"]
     out.append(",\n".join("  {{\n" + rows(pairs[lead]) + "}}" for lead in leads))
-    out += ["};", "", "const std::span<const Cp932Encoding> kCp932EncodingExceptions(kExceptions);",
-            ""]
+    out += ["};", "", "const std::span<const Cp932Encoding> kCp932Encodings(kEncodings);", ""]
     with open(sys.argv[1], "w") as f:
         f.write("\n".join(out))
-    print("CP932 table: %d pair rows, %d encodings besides the decoding's" % (len(leads),
-                                                                              len(exceptions)))
+    print("CP932 table: %d pair rows, %d encodings" % (len(leads), len(encode)))
 
 
 if __name__ == "__main__":

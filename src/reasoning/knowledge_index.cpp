@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "knowledge/sentence_reader.h"
+#include "reasoning/name_replacement.h"
 #include "record/dialogue_state.h"
 #include "text/shared_texts.h"
 
@@ -220,6 +221,49 @@ void ListNewSentences(KnowledgeIndex& index, int first_sentence) {
   }
 }
 
+// What the fits of the stored words keep when the sentences from `first_sentence` on, and the
+// words from `first_word` on, are new: a merged list with a word of a new sentence, and every
+// fit that a new word joins through a name pair, are made again when next asked for.
+void KeepFitsOfWords(KnowledgeIndex& index, int first_sentence, size_t first_word) {
+  using Fits = KnowledgeIndex::FitsOfWords;
+  const auto fit_again = [&](int word) {
+    for (Fits& fits : index.fits_of_words) {
+      if (static_cast<size_t>(word) < fits.sole.size())
+        fits.sole[static_cast<size_t>(word)] = Fits::kNotMade;
+    }
+  };
+  for (const int word : index.crowded_words) {
+    if (static_cast<size_t>(word) >= first_word) {  // it may become any word
+      index.fits_of_words = {};
+      return;
+    }
+  }
+  for (const NameVariant& variant : index.variants) {
+    if (static_cast<size_t>(variant.word) < first_word) continue;
+    const std::string_view word = index.words[static_cast<size_t>(variant.word)].View();
+    const auto& pair = index.name_pairs[static_cast<size_t>(variant.pair_and_at & 255)];
+    const size_t at = static_cast<size_t>(variant.pair_and_at >> 8);
+    const int becomes = index.word_numbers.Find(variant.hash, [&](int number) {
+      return ReplacementGives(word, at, pair.first, pair.second,
+                              index.words[static_cast<size_t>(number)].View());
+    });
+    if (becomes >= 0) fit_again(becomes);
+  }
+  for (size_t k = 0; k < 3; ++k) {
+    Fits& fits = index.fits_of_words[k];
+    std::vector<char> in_new(index.words.size(), 0);
+    for (int s = first_sentence; s < index.sentence_count; ++s)
+      in_new[static_cast<size_t>(index.sentence_words[static_cast<size_t>(s)][k])] = 1;
+    for (size_t w = 0; w < fits.merged_of.size(); ++w) {
+      const int merged = fits.merged_of[w];
+      if (merged < 0 || fits.sole[w] == Fits::kNotMade) continue;
+      for (const int word : fits.merged_words[static_cast<size_t>(merged)]) {
+        if (in_new[static_cast<size_t>(word)]) fits.sole[w] = Fits::kNotMade;
+      }
+    }
+  }
+}
+
 // Reads the lines the text has grown by onto the index.
 void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
   const int first_sentence = index.sentence_count;
@@ -229,7 +273,7 @@ void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
   ReadSentencesFrom(index, state, index.end_pos);
   ListNewSentences(index, first_sentence);
   ListNameVariants(index, first_word);
-  index.fits_of_words = {};  // new sentences fit the old words, new words become them
+  KeepFitsOfWords(index, first_sentence, first_word);
 }
 
 std::shared_ptr<KnowledgeIndex> BuildIndex(DialogueState& state) {

@@ -82,11 +82,19 @@ struct KnowledgeIndex {
   TextNumbers word_numbers;  // the words by their HashText
 
   // The sentences that fit a stored word as the pattern of a slot, by slot − 1 and word, made
-  // when a search first asks for them and dropped when the index reads more lines.
+  // when a search first asks for them. Lines read onto the index keep what they cannot change:
+  // a word fitted by its own sentences alone keeps its fit, a merged list is made again when a
+  // new sentence has one of its words, and a new word that becomes a stored one through a name
+  // pair makes that one's fit again.
   struct FitsOfWords {
-    std::vector<std::span<const int>> of_word;  // into in_slot, or into `merged`
-    std::vector<char> made;
-    std::deque<std::vector<int>> merged;  // the sentences of words that more than one word fits
+    static constexpr int kNotMade = -2;
+    static constexpr int kNone = -1;
+    // word → its one fitting word, whose own list are the sentences; kNone when none or several
+    // fit (then `merged_of`), kNotMade before a search asked
+    std::vector<int> sole;
+    std::vector<int> merged_of;                 // word → its list in `merged`, −1 for none
+    std::deque<std::vector<int>> merged;        // the sentences of the words that fit a pattern
+    std::deque<std::vector<int>> merged_words;  // and those words
   };
   mutable std::array<FitsOfWords, 3> fits_of_words;
 };

@@ -47,39 +47,57 @@ void ForEachFittingWord(const KnowledgeIndex& index, size_t k, const SjisString&
   }
 }
 
+// The fitting words of a non-empty pattern in slot k + 1, mostly one or two, kept on the stack.
+class FittingWords {
+ public:
+  FittingWords(const KnowledgeIndex& index, size_t k, const SjisString& pattern, int equal,
+               uint64_t hash, const SjisString& query) {
+    ForEachFittingWord(index, k, pattern, equal, hash, query, [&](int word) {
+      if (count_ < few_.size()) {
+        few_[count_] = word;
+      } else {
+        if (many_.empty()) many_.assign(few_.begin(), few_.end());
+        many_.push_back(word);
+      }
+      ++count_;
+      sentences_ += index.in_slot[k][word].size();
+    });
+  }
+  std::span<const int> Words() const {
+    return many_.empty() ? std::span<const int>(few_.data(), count_) : std::span<const int>(many_);
+  }
+  size_t Sentences() const { return sentences_; }  // with repeats
+
+ private:
+  std::array<int, 8> few_;
+  std::vector<int> many_;
+  size_t count_ = 0;
+  size_t sentences_ = 0;
+};
+
+// The sentences of `words` in slot k + 1, in text order and each once, into `sentences`.
+void MergeSentences(const KnowledgeIndex& index, size_t k, const FittingWords& words,
+                    std::vector<int>& sentences) {
+  sentences.reserve(words.Sentences());
+  for (const int word : words.Words()) {
+    const std::span<const int> of_word = index.in_slot[k][word];
+    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
+  }
+  std::sort(sentences.begin(), sentences.end());
+  sentences.erase(std::unique(sentences.begin(), sentences.end()), sentences.end());
+}
+
 // The sentences of a non-empty pattern's fitting words in slot k + 1, in text order and each
 // once: the one word's own list, or a merged list kept at the end of `merged`.
 std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
                                       const SjisString& pattern, int equal, uint64_t hash,
                                       const SjisString& query,
                                       std::deque<std::vector<int>>& merged) {
-  // The fitting words, mostly one or two, in a small list on the stack.
-  std::array<int, 8> few;
-  std::vector<int> many;
-  size_t count = 0;
-  size_t length = 0;
-  ForEachFittingWord(index, k, pattern, equal, hash, query, [&](int word) {
-    if (count < few.size()) {
-      few[count] = word;
-    } else {
-      if (many.empty()) many.assign(few.begin(), few.end());
-      many.push_back(word);
-    }
-    ++count;
-    length += index.in_slot[k][word].size();
-  });
-  if (count == 0) return {};
-  const std::span<const int> words =
-      many.empty() ? std::span<const int>(few.data(), count) : std::span<const int>(many);
-  if (count == 1) return index.in_slot[k][words[0]];
+  const FittingWords words(index, k, pattern, equal, hash, query);
+  if (words.Words().empty()) return {};
+  if (words.Words().size() == 1) return index.in_slot[k][words.Words()[0]];
   std::vector<int>& sentences = merged.emplace_back();
-  sentences.reserve(length);
-  for (const int word : words) {
-    const std::span<const int> of_word = index.in_slot[k][word];
-    sentences.insert(sentences.end(), of_word.begin(), of_word.end());
-  }
-  std::sort(sentences.begin(), sentences.end());
-  sentences.erase(std::unique(sentences.begin(), sentences.end()), sentences.end());
+  MergeSentences(index, k, words, sentences);
   return sentences;
 }
 
@@ -87,17 +105,28 @@ std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
 // index remembers, worked out the first time. They depend on the index alone.
 std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const SjisString& word,
                                    int number, uint64_t hash) {
-  KnowledgeIndex::FitsOfWords& fits = index.fits_of_words[k];
-  if (fits.made.size() < index.words.size()) {
-    fits.of_word.resize(index.words.size());
-    fits.made.resize(index.words.size(), 0);
+  using Fits = KnowledgeIndex::FitsOfWords;
+  Fits& fits = index.fits_of_words[k];
+  if (fits.sole.size() < index.words.size()) {
+    fits.sole.resize(index.words.size(), Fits::kNotMade);
+    fits.merged_of.resize(index.words.size(), -1);
   }
   const size_t w = static_cast<size_t>(number);
-  if (!fits.made[w]) {
-    fits.of_word[w] = FittingSentences(index, k, word, number, hash, SjisString(), fits.merged);
-    fits.made[w] = 1;
+  if (fits.sole[w] == Fits::kNotMade) {
+    const FittingWords words(index, k, word, number, hash, SjisString());
+    const std::span<const int> fitting = words.Words();
+    fits.merged_of[w] = -1;
+    if (fitting.size() == 1) {
+      fits.sole[w] = fitting[0];
+    } else {
+      fits.sole[w] = Fits::kNone;
+      fits.merged_of[w] = static_cast<int>(fits.merged.size());
+      MergeSentences(index, k, words, fits.merged.emplace_back());
+      fits.merged_words.emplace_back(fitting.begin(), fitting.end());
+    }
   }
-  return fits.of_word[w];
+  if (fits.sole[w] >= 0) return index.in_slot[k][fits.sole[w]];
+  return fits.merged[static_cast<size_t>(fits.merged_of[w])];
 }
 
 }  // namespace

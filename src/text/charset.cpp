@@ -11,8 +11,8 @@
 namespace {
 
 #if PONIRUN_CHARSET_TABLE
-// A build for a C library without a CP932 converter (the browser's): the table made from the
-// build host's iconv converts in its place.
+// The table made from the build host's iconv converts as that iconv does, without a converter
+// module loaded at start or a call of iconv per text (the browser's C library has none at all).
 std::optional<std::string> ToCp932(std::string_view utf8) { return TableUtf8ToCp932(utf8); }
 std::optional<std::string> ToUtf8(std::string_view cp932) { return TableCp932ToUtf8(cp932); }
 #else

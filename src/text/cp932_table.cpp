@@ -1,7 +1,6 @@
 #include "text/cp932_table.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "text/cp932_table_data.h"
 #include "text/utf8.h"
@@ -39,47 +38,6 @@ std::optional<char32_t> TakeUtf8(std::string_view utf8, size_t& at) {
   return c;
 }
 
-// The code of each code point of the Basic Multilingual Plane (`bytes` -1: none), made once from
-// the decoding tables and the exceptions, instead of a table of every code point's code.
-struct Encoder {
-  struct Code {
-    uint16_t code = 0;
-    int8_t bytes = -1;
-  };
-  std::vector<Code> by_unicode = std::vector<Code>(0x10000);
-
-  Encoder() {
-    for (unsigned byte = 0; byte < 256; ++byte) {
-      const char16_t unicode = kCp932Singles[byte];
-      if (unicode < kFirstOfPair) by_unicode[unicode] = {static_cast<uint16_t>(byte), 1};
-    }
-    for (unsigned lead = 0; lead < 256; ++lead) {
-      if (kCp932LeadRows[lead] == 0) continue;
-      const auto& row = kCp932Pairs[kCp932LeadRows[lead] - 1u];
-      for (unsigned trail = 0; trail < 256; ++trail) {
-        if (row[trail] != kNoCharacter)
-          by_unicode[row[trail]] = {static_cast<uint16_t>(lead << 8 | trail), 2};
-      }
-    }
-    for (const Cp932Encoding& e : kCp932EncodingExceptions) {
-      if (e.unicode < by_unicode.size())
-        by_unicode[e.unicode] = {e.code, static_cast<int8_t>(e.bytes)};
-    }
-  }
-
-  std::optional<Code> Find(char32_t unicode) const {
-    if (unicode < by_unicode.size()) {
-      const Code code = by_unicode[unicode];
-      return code.bytes < 0 ? std::nullopt : std::optional(code);
-    }
-    const auto found =
-        std::lower_bound(kCp932EncodingExceptions.begin(), kCp932EncodingExceptions.end(), unicode,
-                         [](const Cp932Encoding& e, char32_t c) { return e.unicode < c; });
-    if (found == kCp932EncodingExceptions.end() || found->unicode != unicode) return std::nullopt;
-    return Code{found->code, static_cast<int8_t>(found->bytes)};
-  }
-};
-
 }  // namespace
 
 std::optional<std::string> TableCp932ToUtf8(std::string_view cp932) {
@@ -99,14 +57,15 @@ std::optional<std::string> TableCp932ToUtf8(std::string_view cp932) {
 }
 
 std::optional<std::string> TableUtf8ToCp932(std::string_view utf8) {
-  static const Encoder encoder;
   std::string out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
     const auto c = TakeUtf8(utf8, at);
     if (!c) return std::nullopt;
-    const auto found = encoder.Find(*c);
-    if (!found) return std::nullopt;
+    const auto found = std::lower_bound(
+        kCp932Encodings.begin(), kCp932Encodings.end(), *c,
+        [](const Cp932Encoding& e, char32_t unicode) { return e.unicode < unicode; });
+    if (found == kCp932Encodings.end() || found->unicode != *c) return std::nullopt;
     if (found->bytes == 2) out += static_cast<char>(found->code >> 8);
     if (found->bytes >= 1) out += static_cast<char>(found->code & 0xFF);
   }

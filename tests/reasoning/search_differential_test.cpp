@@ -446,6 +446,49 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
   }
 }
 
+// A search, a learned line read onto the index, the same search again: what the index kept of
+// the first search's fits must not hide a sentence of the line.
+TEST(SearchDifferentialTest, ALearnedLineJoinsTheFitsThatASearchKept) {
+  struct Case {
+    const char* what;
+    const char* stored;
+    const char* learned;
+    const char* pattern;  // of the subject
+  };
+  const Case cases[] = {
+      {"the pattern's own word", "いぬ　すき　ほね\r\n", "いぬ　すき　にく\r\n", "いぬ"},
+      {"a word that became the pattern before", "いぬ　すき　ほね\r\nねこ　すき　さかな\r\n",
+       "ねこ　すき　ねずみ\r\n", "いぬ"},
+      {"a new word that becomes the pattern", "いぬ　すき　ほね\r\n", "ねこ　すき　さかな\r\n",
+       "いぬ"},
+      {"a new word that becomes it among others", "いぬ　すき　ほね\r\nねこ　すき　さかな\r\n",
+       "こねこ　すき　ミルク\r\n", "こいぬ"},
+  };
+  for (const Case& c : cases) {
+    StatePair pair;
+    pair.Both([&](DialogueState& s) { LoadText(s, Sjis(c.stored).Bytes()); });
+    SetNamePairRows(pair, {{Sjis("ねこ").Bytes(), Sjis("いぬ").Bytes()},
+                           {Sjis("こねこ").Bytes(), Sjis("こいぬ").Bytes()},
+                           {Sjis("いぬ").Bytes(), Sjis("こいぬ").Bytes()}});
+    pair.Both([&](DialogueState& s) {
+      s.Pattern[1] = Sjis(c.pattern);
+      s.Pattern[2] = SjisString();
+      s.Pattern[3] = SjisString();
+    });
+    for (const char* step : {"before", "after"}) {
+      pair.Both([](DialogueState& s) { s.MatchCount = 0; });
+      RunBothAndCompare(pair, CollectMatches, reference::CollectMatches,
+                        std::string(c.what) + ", " + step);
+      if (HasFatalFailure()) return;
+      if (std::string(step) == "before") {
+        const KnowledgeIndex* before = &CurrentKnowledgeIndex(*pair.indexed);
+        pair.Both([&](DialogueState& s) { GrowText(s, Sjis(c.learned).Bytes()); });
+        ASSERT_EQ(&CurrentKnowledgeIndex(*pair.indexed), before) << "read onto the index";
+      }
+    }
+  }
+}
+
 // Everything a search reads from an index, compared between two indexes of one text.
 void ExpectSameIndex(const KnowledgeIndex& grown, const KnowledgeIndex& built,
                      const std::string& label) {
