@@ -126,12 +126,19 @@ class Dialogue {
     RunTurn(*state_);
   }
 
+  // The index as the turns so far have left it, with the fits their searches made, for Unlearn
+  // to put back.
+  void KeepIndex() {
+    kept_index_ = std::make_shared<KnowledgeIndex>(CurrentKnowledgeIndex(*state_));
+  }
+
   // The knowledge file and text as they were loaded, and the index of them, as the turns
-  // before would have left it.
+  // before would have left it: the kept one, else one read anew.
   void Unlearn() {
     if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
     state_->File.known_length = length_;  // cut by this run, not behind its back
     ReloadText(*state_);
+    if (kept_index_) state_->Index.reset(new KnowledgeIndex(*kept_index_));
     CurrentKnowledgeIndex(*state_);
   }
 
@@ -143,16 +150,17 @@ class Dialogue {
   std::string path_;
   off_t length_ = 0;
   std::unique_ptr<DialogueState> state_;
+  std::shared_ptr<const KnowledgeIndex> kept_index_;
 };
 
 // The kinds of turn, by the lines of the workload's script they type.
-struct TurnKind {
+struct TurnCase {
   const char* name;
   std::vector<size_t> lines;
   bool teaches;
 };
 
-const TurnKind kTurnKinds[] = {
+const TurnCase kTurnKinds[] = {
     {"truth_yes", {0}, false},
     {"truth_is", {1}, false},
     {"truth_no", {2}, false},
@@ -169,7 +177,7 @@ const TurnKind kTurnKinds[] = {
     {"interjection", {15}, false},
 };
 
-void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+void RunKind(benchmark::State& st, const std::string& workload, const TurnCase& kind) {
   Dialogue dialogue(workload);
   std::vector<std::string> lines;
   for (const size_t i : kind.lines) lines.push_back(dialogue.Line(i));
@@ -185,7 +193,7 @@ void RunKind(benchmark::State& st, const std::string& workload, const TurnKind& 
 
 // Only the answer of a question or statement turn: widening, searches and the reply, after
 // the turn's start and the classification done outside the timing.
-void RunAnswer(benchmark::State& st, const std::string& workload, const TurnKind& kind) {
+void RunAnswer(benchmark::State& st, const std::string& workload, const TurnCase& kind) {
   Dialogue dialogue(workload);
   DialogueState& state = dialogue.state();
   const SjisString line = Sjis(dialogue.Line(kind.lines.front()));
@@ -205,6 +213,9 @@ void RunAfterReload(benchmark::State& st, const std::string& workload) {
   Dialogue dialogue(workload);
   const std::vector<std::string> teach = {dialogue.Line(8), dialogue.Line(9)};
   const std::vector<std::string> ask = {dialogue.Line(0)};
+  // The index as a run has it after its first question: the fits of its words made.
+  dialogue.Turn(ask);
+  dialogue.KeepIndex();
   for (auto _ : st) {
     st.PauseTiming();
     dialogue.Unlearn();
@@ -319,12 +330,12 @@ int main(int argc, char** argv) {
   const std::string root = PONIRUN_WORKLOADS;
   for (const char* name : {"realistic", "longest_chains", "most_name_pairs"}) {
     const std::string workload = root + "/" + name;
-    for (const TurnKind& kind : kTurnKinds) {
+    for (const TurnCase& kind : kTurnKinds) {
       benchmark::RegisterBenchmark((std::string(name) + "/" + kind.name).c_str(), RunKind, workload,
                                    kind)
           ->Unit(benchmark::kMicrosecond);
     }
-    for (const TurnKind& kind : kTurnKinds) {
+    for (const TurnCase& kind : kTurnKinds) {
       if (kind.lines.size() > 1 || std::string(kind.name) == "interjection") continue;
       benchmark::RegisterBenchmark((std::string(name) + "/answer/" + kind.name).c_str(), RunAnswer,
                                    workload, kind)

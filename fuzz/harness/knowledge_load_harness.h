@@ -40,11 +40,12 @@ inline std::string LineEndCompletion(std::string_view file) {
 }
 
 inline std::string CompareLoad(const DialogueState& state, std::string_view want) {
-  if (state.TextLength != static_cast<int>(want.size())) {
-    return "TextLength " + std::to_string(state.TextLength) + ", expected " +
+  if (state.Text->TextLength != static_cast<int>(want.size())) {
+    return "TextLength " + std::to_string(state.Text->TextLength) + ", expected " +
            std::to_string(want.size());
   }
-  const std::string_view loaded(reinterpret_cast<const char*>(&state.TextBuffer[0]), want.size());
+  const std::string_view loaded(reinterpret_cast<const char*>(&state.Text->TextBuffer[0]),
+                                want.size());
   if (loaded != want) {
     const auto cell = std::mismatch(want.begin(), want.end(), loaded.begin()).first - want.begin();
     return "TextBuffer cell " + std::to_string(cell) + " differs from the file";
@@ -98,18 +99,20 @@ inline std::string LoadFindings(std::string_view bytes, const std::string& path)
     return "reload: " + finding;
   }
   // Where each sentence read leaves the reader (BuildNamePairs reads them all below).
-  for (int pos = 0; pos < state->TextLength;) {
+  for (int pos = 0; pos < state->Text->TextLength;) {
     const int next = SplitSentenceAt(*state, pos).next_pos;
-    if (next <= pos || next > state->TextLength) {
+    if (next <= pos || next > state->Text->TextLength) {
       return "ReadSentence moved from " + std::to_string(pos) + " to " + std::to_string(next);
     }
     pos = next;
   }
   BuildNamePairs(*state);
-  if (state->LastNamePair < -1 || state->LastNamePair > 255) return "LastNamePair out of range";
+  if (state->Names->LastNamePair < -1 || state->Names->LastNamePair > 255)
+    return "LastNamePair out of range";
   static const SjisString star = Sjis("☆");
-  for (int row = 0; row <= state->LastNamePair; ++row) {
-    if (StartsWith(state->NamePairs(row, 0), star) || StartsWith(state->NamePairs(row, 1), star)) {
+  for (int row = 0; row <= state->Names->LastNamePair; ++row) {
+    if (StartsWith(state->Names->NamePairs(row, 0), star) ||
+        StartsWith(state->Names->NamePairs(row, 1), star)) {
       return "a name pair holds a word that begins with ☆";
     }
   }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,8 +10,6 @@
 #include "text/sjis_string.h"
 
 using Deadline = std::chrono::steady_clock::time_point;
-
-inline void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
 
 // What the input method is composing at the caret: shown inside the line, not yet typed.
 struct Composition {
@@ -77,5 +74,5 @@ class Device {
   virtual bool ShowsPicture() const { return true; }
   // A word about the run for stderr; a device that holds the terminal's screen says it once
   // it has given the screen back.
-  virtual void Notice(const std::string& message) { SayOnStderr(message); }
+  virtual void Notice(const std::string& message);
 };

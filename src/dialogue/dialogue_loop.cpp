@@ -10,11 +10,11 @@
 #include "knowledge/sentence_reader.h"
 #include "reasoning/knowledge_index.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
-#include "record/status_mark.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
 #include "title/title_screen.h"
+#include "voice/say.h"
+#include "voice/status_mark.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "knowledge/learning.h"
 #include "reasoning/answer_composer.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "talk/interjections.h"
 #include "talk/reply_lists.h"
 #include "text/literal.h"
+#include "voice/say.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void LearnCommand(DialogueState& state) {
 void ReplyNotUnderstood(DialogueState& state) {
   static const SjisString not_understood =
       Sjis("わたし　わかんない　それ。　ぽにるん語でしゃべってよ～");
-  if (state.PrevNotUnderstood != 0) {
+  if (state.PrevNotUnderstood) {
     SayRandomReply(state, state.ScoldReplies);
   } else {
     Say(state, not_understood);
@@ -42,23 +42,33 @@ void ReplyNotUnderstood(DialogueState& state) {
 }  // namespace
 
 bool DispatchTurn(DialogueState& state) {
-  if (state.WantsAnswer != 0) {
-    ComposeAnswer(state);
-  } else if (state.Farewell != 0) {
-    SayFarewell(state);
-    return false;
-  } else if (state.HelpRequest == -1) {
-    ShowHelp(state);
-  } else if (state.HelpRequest == 1) {
-    ShowGrammar(state);
-  } else if (state.LearnRequest != 0) {
-    LearnCommand(state);
-  } else if (state.InterjectionPending != 0) {
-    ReplyToInterjection(state);
-  } else if (state.EmptyInput != 0) {
-    SayRandomReply(state, state.IdleReplies);
-  } else if (state.NotUnderstood != 0) {
-    ReplyNotUnderstood(state);
+  switch (state.Kind) {
+    case TurnKind::None:
+      break;
+    case TurnKind::Answer:
+      ComposeAnswer(state);
+      break;
+    case TurnKind::Farewell:
+      SayFarewell(state);
+      return false;
+    case TurnKind::Help:
+      ShowHelp(state);
+      break;
+    case TurnKind::Grammar:
+      ShowGrammar(state);
+      break;
+    case TurnKind::Learn:
+      LearnCommand(state);
+      break;
+    case TurnKind::Interjection:
+      ReplyToInterjection(state);
+      break;
+    case TurnKind::Empty:
+      SayRandomReply(state, state.IdleReplies);
+      break;
+    case TurnKind::NotUnderstood:
+      ReplyNotUnderstood(state);
+      break;
   }
   return true;
 }

@@ -6,9 +6,9 @@
 #include "knowledge/knowledge_file.h"
 #include "picture/screenshot.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
 #include "title/title_texts.h"
+#include "voice/say.h"
 
 void SayFarewell(DialogueState& state) {
   Console& console = state.Console;

@@ -8,10 +8,10 @@
 #include "knowledge/knowledge_file.h"
 #include "knowledge/learning.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "understanding/input_splitter.h"
+#include "voice/say.h"
 
 namespace {
 

@@ -3,28 +3,24 @@
 #include "console/line_input.h"
 #include "dialogue/dispatch.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
-#include "record/status_mark.h"
 #include "talk/likes.h"
 #include "text/shared_texts.h"
 #include "understanding/classifier.h"
 #include "understanding/pronoun_swap.h"
+#include "voice/say.h"
+#include "voice/status_mark.h"
 
 namespace {
 
-// The previous turn's flags become the memory of this one; every turn flag starts at 0.
+// What the previous turn made of its line becomes the memory of this one; this turn starts
+// unclassified.
 void ResetTurn(DialogueState& state) {
   state.PrevNotUnderstood = state.NotUnderstood;
   state.PrevSentenceType = state.SentenceType;
-  state.NotUnderstood = 0;
-  state.WantsAnswer = 0;
-  state.LearnRequest = 0;
-  state.SentenceType = 0;
-  state.Farewell = 0;
+  state.NotUnderstood = false;
+  state.Kind = TurnKind::None;
+  state.SentenceType = SentenceCode::Unclassified;
   state.ChainDepth = 0;
-  state.HelpRequest = 0;
-  state.InterjectionPending = 0;
-  state.EmptyInput = 0;
   // Only columns 0 to 256 are emptied; the rest keep what earlier turns wrote.
   state.ChainTable.EmptyColumns(256);
 }

@@ -66,22 +66,22 @@ void LoadText(DialogueState& state, long file_length) {
     ReloadText(state);
     return;
   }
-  state.TextLength = 0;
-  ++state.TextGeneration;
+  state.Text.Write().TextLength = 0;
 }
 
 // The bytes that an append puts in front of the lines to complete a last line.
 std::string_view MissingLineEnd(const DialogueState& state) {
-  if (state.TextLength == 0 || state.TextBuffer[state.TextLength - 1] == '\n') return {};
-  return state.TextBuffer[state.TextLength - 1] == '\r' ? "\n" : "\r\n";
+  if (state.Text->TextLength == 0 || state.Text->TextBuffer[state.Text->TextLength - 1] == '\n')
+    return {};
+  return state.Text->TextBuffer[state.Text->TextLength - 1] == '\r' ? "\n" : "\r\n";
 }
 
 // Puts bytes behind the loaded text, as the file will hold them after the append.
 void GrowText(DialogueState& state, std::string_view bytes) {
   if (bytes.empty()) return;
-  std::memcpy(&state.TextBuffer[state.TextLength], bytes.data(), bytes.size());
-  state.TextLength += static_cast<int>(bytes.size());
-  ++state.TextGeneration;
+  StoredText& stored = state.Text.Write();
+  std::memcpy(&stored.TextBuffer[stored.TextLength], bytes.data(), bytes.size());
+  stored.TextLength += static_cast<int>(bytes.size());
 }
 
 }  // namespace
@@ -97,8 +97,8 @@ ImportReport ImportKnowledgeText(DialogueState& state, std::string_view text,
   const std::string_view missing = MissingLineEnd(state);
   // The lines that fit go onto the loaded text, so that the scan of a later line sees them;
   // past the capacity nothing will be written, and the rest are compared among themselves.
-  bool spilling = text_bytes != state.TextLength;
-  if (!spilling && state.TextLength + static_cast<long>(missing.size()) <= kTextCapacity)
+  bool spilling = text_bytes != state.Text->TextLength;
+  if (!spilling && state.Text->TextLength + static_cast<long>(missing.size()) <= kTextCapacity)
     GrowText(state, missing);
   std::set<FirstWords> spilled;
   std::string taught;
@@ -140,7 +140,8 @@ ImportReport ImportKnowledgeText(DialogueState& state, std::string_view text,
     ++report.taught;
     const std::string stored = read.cp932.Bytes() + LineEnd().Bytes();
     taught += stored;
-    spilling = spilling || state.TextLength + static_cast<long>(stored.size()) > kTextCapacity;
+    spilling =
+        spilling || state.Text->TextLength + static_cast<long>(stored.size()) > kTextCapacity;
     if (spilling) {
       spilled.insert(first);
     } else {

@@ -328,12 +328,7 @@ std::string CheckKnowledgeFile(KnowledgeFile& file) {
   // Opened again by name, the file must be the one just opened.
   file.append_fd = OpenWithoutBlocking(file.path, O_WRONLY | O_APPEND);
   std::string refusal = RefusalOf(file.path, file.fd, file.append_fd);
-  if (!refusal.empty()) {
-    if (file.append_fd >= 0) close(file.append_fd);
-    close(file.fd);
-    file.fd = -1;
-    file.append_fd = -1;
-  }
+  if (!refusal.empty()) file.Close();
   return refusal;
 }
 
@@ -421,25 +416,27 @@ void ReloadText(DialogueState& state) {
   // After the run's own appends, when nobody else wrote and the text is as loaded, the file
   // holds the loaded text and the appended lines: nothing to read back.
   const bool only_own_lines =
-      file.loaded_length >= kHeaderBytes && state.TextGeneration == file.loaded_generation &&
-      state.TextLength == file.loaded_length - kHeaderBytes && length == file.known_length &&
+      file.loaded_length >= kHeaderBytes && state.Text.Generation() == file.loaded_generation &&
+      state.Text->TextLength == file.loaded_length - kHeaderBytes && length == file.known_length &&
       length == file.loaded_length + static_cast<long>(file.appended.size());
+  StoredText& stored = state.Text.Write();
   if (only_own_lines) {
     if (!file.appended.empty()) {
-      std::memcpy(&state.TextBuffer[state.TextLength], file.appended.data(), file.appended.size());
+      std::memcpy(&stored.TextBuffer[stored.TextLength], file.appended.data(),
+                  file.appended.size());
     }
-    state.TextLength += static_cast<int>(file.appended.size());
+    stored.TextLength += static_cast<int>(file.appended.size());
   } else {
     if (length >= file.known_length) RememberEnd(file, length, "ReloadText");
     const LoadableText text = ReadLoadableText(state, length, "ReloadText");
     if (text.length > 0)
-      std::memcpy(&state.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
-    state.TextLength = static_cast<int>(text.length);
+      std::memcpy(&stored.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
+    stored.TextLength = static_cast<int>(text.length);
   }
-  const bool whole = state.TextLength == std::max(0L, length - kHeaderBytes);
+  const bool whole = stored.TextLength == std::max(0L, length - kHeaderBytes);
   file.loaded_length = whole ? length : -1;
   file.appended.clear();
-  file.loaded_generation = ++state.TextGeneration;
+  file.loaded_generation = state.Text.Generation();
 }
 
 SjisString ReadTextEnd(DialogueState& state, int count) {
@@ -456,13 +453,7 @@ size_t LoadedTextLength(std::string_view start, size_t length) {
   return last_line_end == std::string_view::npos ? 0 : last_line_end + 2;
 }
 
-void CloseKnowledgeFile(DialogueState& state) {
-  KnowledgeFile& file = state.File;
-  if (file.append_fd >= 0) close(file.append_fd);
-  if (file.fd >= 0) close(file.fd);
-  file.fd = -1;
-  file.append_fd = -1;
-}
+void CloseKnowledgeFile(DialogueState& state) { state.File.Close(); }
 
 std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& contents) {
   const int fd = OpenWithoutBlocking(path, O_RDONLY);

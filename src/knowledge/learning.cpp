@@ -2,8 +2,8 @@
 
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
+#include "voice/say.h"
 
 void SayCannotLearnMore(DialogueState& state) {
   static const SjisString full = Sjis("わたし　もう　これいじょう　おぼえられない～");

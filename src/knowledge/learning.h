@@ -9,6 +9,6 @@ struct DialogueState;
 void SayCannotLearnMore(DialogueState& state);
 // Appends the CR LF lines; when they do not fit the text area nothing is stored and the persona
 // says that it cannot learn more. Whether they were stored.
-bool StoreLines(DialogueState& state, const SjisString& lines);
+[[nodiscard]] bool StoreLines(DialogueState& state, const SjisString& lines);
 // Stores the CR LF line and reloads the text, then says the thanks.
 void StoreAndSay(DialogueState& state, const SjisString& line, const SjisString& thanks);

@@ -18,10 +18,10 @@ const SjisString& Star() {
 
 }  // namespace
 
-SentenceSpans SplitSentenceAt(const DialogueState& state, int pos) {
+SentenceSpans SplitSentenceAt(const KnowledgePart& knowledge, int pos) {
   // A word's bytes stand together in the text, between separators, so each word is a span.
-  const unsigned char* text = &state.TextBuffer[0];
-  const int end = state.TextLength;  // the reader never passes the loaded text
+  const unsigned char* text = &knowledge.Text->TextBuffer[0];
+  const int end = knowledge.Text->TextLength;  // the reader never passes the loaded text
   SentenceSpans sentence;
   int count = 1;
   int start = pos;
@@ -59,19 +59,20 @@ void ReadSentence(DialogueState& state) {
 }
 
 void BuildNamePairs(DialogueState& state) {
-  constexpr int kRows = decltype(DialogueState::NamePairs)::kRows;
+  constexpr int kRows = decltype(NamePairList::NamePairs)::kRows;
   state.ReadPos = 0;
   int pairs = 0;
+  NamePairList& names = state.Names.Write();  // only the reader's fields change while it is held
   // The whole text is read, so the reader and InputWords end as a full pass leaves them; pairs
   // past the last row are left out.
   bool read_ahead = false;  // Words hold the next candidate, read as the second line of one
-  while (read_ahead || state.ReadPos < state.TextLength) {
+  while (read_ahead || state.ReadPos < state.Text->TextLength) {
     if (!read_ahead) ReadSentence(state);
     read_ahead = false;
     for (int i = 1; i <= 3; ++i) state.InputWords[i] = state.Words[i];
     if (!(state.Words[2] == VerbIs())) continue;
     const int next_line = state.ReadPos;
-    if (next_line >= state.TextLength) break;
+    if (next_line >= state.Text->TextLength) break;
     ReadSentence(state);
     const bool pair = state.Words[2] == VerbIs() && state.Words[1] == state.InputWords[3] &&
                       state.Words[3] == state.InputWords[1] &&
@@ -79,13 +80,12 @@ void BuildNamePairs(DialogueState& state) {
     if (!pair) {
       read_ahead = true;  // the second line is the next candidate
     } else if (pairs < kRows) {
-      state.NamePairs(pairs, 0) = state.Words[3];
-      state.NamePairs(pairs, 1) = state.Words[1];
+      names.NamePairs(pairs, 0) = state.Words[3];
+      names.NamePairs(pairs, 1) = state.Words[1];
       ++pairs;
     }
   }
-  state.LastNamePair = pairs - 1;
-  ++state.NamePairsGeneration;
+  names.LastNamePair = pairs - 1;
 }
 
 std::vector<std::string_view> WordsOfLine(std::string_view line) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct DialogueState;
+struct KnowledgePart;
 
 // One stored line as the reader splits it, its words as spans of TextBuffer.
 struct SentenceSpans {
@@ -16,7 +17,7 @@ struct SentenceSpans {
 };
 
 // The line that begins at `pos`, read as ReadSentence reads it, without touching the state.
-[[nodiscard]] SentenceSpans SplitSentenceAt(const DialogueState& state, int pos);
+[[nodiscard]] SentenceSpans SplitSentenceAt(const KnowledgePart& knowledge, int pos);
 // All the words of one line without its line end, split where the separator stands at any
 // byte, as the reader splits them; one word, empty, for an empty line.
 [[nodiscard]] std::vector<std::string_view> WordsOfLine(std::string_view line);

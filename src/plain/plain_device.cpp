@@ -8,6 +8,7 @@
 
 #include "console/cursor_walk.h"
 #include "console/flow.h"
+#include "console/notice.h"
 #include "plain/stream_line.h"
 #include "text/charset.h"
 #include "text/utf8.h"

@@ -7,13 +7,13 @@
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
-#include "record/status_mark.h"
 #include "text/literal.h"
 #include "text/numbers.h"
 #include "text/random.h"
 #include "text/shared_texts.h"
 #include "text/width.h"
+#include "voice/say.h"
+#include "voice/status_mark.h"
 
 namespace {
 
@@ -119,12 +119,13 @@ void AnswerWhatIs(DialogueState& state) {
   static const SjisString how_to_ask = Sjis("「～～～　は　どう　でしょうか？」と質問してねー。");
   if (state.MatchCount == 0) {
     Say(state, unknown);
-    state.SentenceType = GeneralQuestion;
+    state.SentenceType = SentenceCode::GeneralQuestion;
   } else if (state.MatchCount == 1) {
     SayWithEnding(state, state.InputWords[1], WordSeparator(), state.InputWords[2], WordSeparator(),
                   state.Matches(0, 3), WordSeparator());
-    SayWithEnding(state, state.PrevSentenceType == FullMatchQuestion ? conclusion : no_knowledge);
-    state.SentenceType = GeneralQuestion;
+    SayWithEnding(state, state.PrevSentenceType == SentenceCode::FullMatchQuestion ? conclusion
+                                                                                   : no_knowledge);
+    state.SentenceType = SentenceCode::GeneralQuestion;
   } else {
     for (int i = 0; i < state.MatchCount; ++i) {
       PrintIndent(state);
@@ -158,7 +159,7 @@ void ListFullMatches(DialogueState& state) {
     const SjisString count = ToFullWidth(NumberToText(state.MatchCount));
     SayWithEnding(state, MiddlePart(count, 3, ByteLength(count)), sentences_fit);
   }
-  state.SentenceType = GeneralQuestion;
+  state.SentenceType = SentenceCode::GeneralQuestion;
 }
 
 void AnswerFullMatchQuestion(DialogueState& state) {
@@ -217,7 +218,7 @@ void AnswerReasonQuestion(DialogueState& state) {
   static const SjisString refusal = Sjis("うそなら理由なんて聞かないでよ～");
   // Drawn in every reason question, also when it is not used.
   const double r = RandomFraction(state.Random);
-  if (state.PrevSentenceType == ReasonQuestion && r < 0.4) {
+  if (state.PrevSentenceType == SentenceCode::ReasonQuestion && r < 0.4) {
     Say(state, keen);
     ShowStatusMark(state, ThinkingMark());
   }
@@ -239,19 +240,19 @@ void ComposeAnswer(DialogueState& state) {
   PrepareChains(state);
   state.MatchCount = 0;
   switch (state.SentenceType) {
-    case TruthQuestion:
+    case SentenceCode::TruthQuestion:
       AnswerTruthQuestion(state);
       break;
-    case PlainStatement:
+    case SentenceCode::PlainStatement:
       AnswerPlainStatement(state);
       break;
-    case GeneralQuestion:
+    case SentenceCode::GeneralQuestion:
       AnswerGeneralQuestion(state);
       break;
-    case FullMatchQuestion:
+    case SentenceCode::FullMatchQuestion:
       AnswerFullMatchQuestion(state);
       break;
-    case ReasonQuestion:
+    case SentenceCode::ReasonQuestion:
       AnswerReasonQuestion(state);
       break;
     default:

@@ -54,6 +54,18 @@ void MoveLonePredicate(DialogueState& state) {
 
 }  // namespace
 
+const SjisString& SideMark(ChainSide side) {
+  static const SjisString subject = NumberToText(static_cast<int>(ChainSide::Subject));
+  static const SjisString predicate = NumberToText(static_cast<int>(ChainSide::Predicate));
+  return side == ChainSide::Subject ? subject : predicate;
+}
+
+ChainSide MarkedSide(const SjisString& mark) {
+  const int side = TextToNumber(mark);
+  assert(side == 0 || side == 2);  // the marks are " 2", " 0", "2", "0" or empty
+  return side == 2 ? ChainSide::Subject : ChainSide::Predicate;
+}
+
 void SeedChain(DialogueState& state) {
   // The first key of a turn starts the clause rows afresh.
   if (state.ChainDepth == 0) {
@@ -73,12 +85,12 @@ void SeedChain(DialogueState& state) {
 
   const int row = state.ChainDepth;
   if (state.WordCount == 1) {
-    state.ChainTable(row, 0) = NumberToText(state.ChainSide);
+    state.ChainTable(row, 0) = SideMark(state.ChainSide);
     state.ChainTable(row, 1) = state.ChainKey;
     state.ClauseMiddles[row].reset();
     state.ChainDepth += 1;
   } else if (state.WordCount == 3) {
-    state.ChainTable(row, 0) = NumberToText(state.ChainSide);
+    state.ChainTable(row, 0) = SideMark(state.ChainSide);
     state.ChainTable(row, 1) = state.ChainKey;
     static const SjisString first_part_mark("2");
     static const SjisString last_part_mark("0");
@@ -91,13 +103,12 @@ void SeedChain(DialogueState& state) {
     state.ClauseMiddles[row + 2].reset();
     state.ChainDepth += 3;
   } else {
-    state.NotUnderstood = -1;
+    state.NotUnderstood = true;
   }
 }
 
 void PrepareChains(DialogueState& state) {
-  static const SjisString lone_predicate = Sjis(" 0");
-  if (state.ChainTable(1, 0).Empty() && state.ChainTable(0, 0) == lone_predicate) {
+  if (state.ChainTable(1, 0).Empty() && state.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
     MoveLonePredicate(state);
     state.ClauseMiddles[1] = state.ClauseMiddles[0];
     state.ClauseMiddles[0].reset();
@@ -108,9 +119,8 @@ void PrepareChains(DialogueState& state) {
 }
 
 void ExpandChainRow(DialogueState& state, int row) {
-  const int side = TextToNumber(state.ChainTable(row, 0));
-  assert(side == 0 || side == 2);  // the marks are " 2", " 0", "2", "0" or empty
-  state.ChainSide = side;
+  state.ChainSide = MarkedSide(state.ChainTable(row, 0));
+  const int side = static_cast<int>(state.ChainSide);
   const size_t key_slot = static_cast<size_t>(2 - side);  // subjects for 2, predicates for 0
   const size_t found_slot = static_cast<size_t>(side);
   const KnowledgeIndex* index = nullptr;
@@ -120,7 +130,7 @@ void ExpandChainRow(DialogueState& state, int row) {
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);
     if (state.ChainKey.Empty()) break;
-    if (state.TextLength > 0) {
+    if (state.Text->TextLength > 0) {
       if (index == nullptr) {
         index = &CurrentKnowledgeIndex(state);
         in_row.assign(index->words.size(), 0);
@@ -150,7 +160,6 @@ void ExpandChainRow(DialogueState& state, int row) {
 void CombineClauses(DialogueState& state) {
   static const SjisString blank = Sjis(" ");
   static const SjisString closing_bracket = Sjis("」");
-  static const SjisString lone_predicate = Sjis(" 0");
   for (int row = 0; row <= 3; ++row) {
     if (!HoldsClause(state, row)) continue;
     // A seeded clause keeps its own middle part; any other row takes the last key's.
@@ -168,7 +177,7 @@ void CombineClauses(DialogueState& state) {
     }
   }
   if (!HoldsClause(state, 0)) return;
-  if (state.ChainTable(0, 0) == lone_predicate) {
+  if (state.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
     // A clause predicate seeded alone becomes the predicate list by the move of a lone word.
     MoveLonePredicate(state);
     return;

@@ -1,12 +1,20 @@
 // reasoning/chaining.h — widening subjects and predicates through stored "は" sentences.
 #pragma once
 
-struct DialogueState;
+#include "record/dialogue_state.h"
+#include "text/sjis_string.h"
 
-// Seeds ChainKey into row ChainDepth with the direction mark of ChainSide (" 2": widen a
-// subject, " 0": a predicate); a quoted clause 「A B C」 takes two rows, its first part marked
-// "2" and its last part "0". Advances ChainDepth, leaves the parts of the key in Pattern and
-// their count in WordCount, and sets NotUnderstood for a key it cannot use.
+// The mark of a seeded row in column 0 of the chain lists: " 2" for ChainSide::Subject, " 0"
+// for ChainSide::Predicate (the number as NumberToText writes it).
+[[nodiscard]] const SjisString& SideMark(ChainSide side);
+// The side a row's mark stands for: " 2" and a clause's first part "2" widen a subject; " 0",
+// a clause's last part "0" and an empty mark, a predicate.
+[[nodiscard]] ChainSide MarkedSide(const SjisString& mark);
+
+// Seeds ChainKey into row ChainDepth with the SideMark of ChainSide; a quoted clause 「A B C」
+// takes two rows, its first part marked "2" and its last part "0". Advances ChainDepth, leaves the
+// parts of the key in Pattern and their count in WordCount, and sets NotUnderstood for a key it
+// cannot use.
 void SeedChain(DialogueState& state);
 // Widens every seeded row through the stored "は" sentences and leaves the subject list in
 // row 0 and the predicate list in row 1, each ending at its first empty column after column 1.

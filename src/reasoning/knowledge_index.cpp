@@ -28,34 +28,35 @@ class HashPowers {
   std::vector<uint64_t> powers_{1};
 };
 
-bool SameNamePairs(const KnowledgeIndex& index, const DialogueState& state) {
-  if (index.name_pairs.size() != static_cast<size_t>(state.LastNamePair + 1)) return false;
-  for (int r = 0; r <= state.LastNamePair; ++r) {
+bool SameNamePairs(const KnowledgeIndex& index, const KnowledgePart& state) {
+  if (index.name_pairs.size() != static_cast<size_t>(state.Names->LastNamePair + 1)) return false;
+  for (int r = 0; r <= state.Names->LastNamePair; ++r) {
     const auto& [name, partner] = index.name_pairs[static_cast<size_t>(r)];
-    if (state.NamePairs(r, 0).Bytes() != name || state.NamePairs(r, 1).Bytes() != partner)
+    if (state.Names->NamePairs(r, 0).Bytes() != name ||
+        state.Names->NamePairs(r, 1).Bytes() != partner)
       return false;
   }
   return true;
 }
 
 // Whether the state's text begins with the index's.
-bool TextBeginsWithIndexed(const KnowledgeIndex& index, const DialogueState& state) {
+bool TextBeginsWithIndexed(const KnowledgeIndex& index, const KnowledgePart& state) {
   const size_t length = index.text.size();
-  return static_cast<size_t>(state.TextLength) >= length &&
-         (length == 0 || std::memcmp(&state.TextBuffer[0], index.text.data(), length) == 0);
+  return static_cast<size_t>(state.Text->TextLength) >= length &&
+         (length == 0 || std::memcmp(&state.Text->TextBuffer[0], index.text.data(), length) == 0);
 }
 
-bool BuiltFrom(const KnowledgeIndex& index, const DialogueState& state) {
-  return index.text.size() == static_cast<size_t>(state.TextLength) &&
+bool BuiltFrom(const KnowledgeIndex& index, const KnowledgePart& state) {
+  return index.text.size() == static_cast<size_t>(state.Text->TextLength) &&
          TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
 }
 
 // Whether the state's text is the index's with lines behind it that the reader reads alone: the
 // old last line ended by CR LF, which is no part of what follows.
-bool GrownByLines(const KnowledgeIndex& index, const DialogueState& state) {
+bool GrownByLines(const KnowledgeIndex& index, const KnowledgePart& state) {
   const bool complete =
       index.text.empty() || (index.last_line_ended && index.text.ends_with("\r\n"));
-  return complete && index.text.size() < static_cast<size_t>(state.TextLength) &&
+  return complete && index.text.size() < static_cast<size_t>(state.Text->TextLength) &&
          TextBeginsWithIndexed(index, state) && SameNamePairs(index, state);
 }
 
@@ -68,9 +69,9 @@ int Intern(KnowledgeIndex& index, std::string_view word) {
 
 // The sentences from `pos` on as the reader delivers them, behind those the index holds; the
 // reader's fields are not touched.
-void ReadSentencesFrom(KnowledgeIndex& index, const DialogueState& state, int pos) {
+void ReadSentencesFrom(KnowledgeIndex& index, const KnowledgePart& state, int pos) {
   SentenceSpans sentence;
-  for (; pos < state.TextLength; pos = sentence.next_pos) {
+  for (; pos < state.Text->TextLength; pos = sentence.next_pos) {
     sentence = SplitSentenceAt(state, pos);
     std::array<int, 3> numbers{};
     for (size_t k = 1; k <= 3; ++k) numbers[k - 1] = Intern(index, sentence.words[k]);
@@ -265,24 +266,27 @@ void KeepFitsOfWords(KnowledgeIndex& index, int first_sentence, size_t first_wor
 }
 
 // Reads the lines the text has grown by onto the index.
-void ExtendIndex(KnowledgeIndex& index, const DialogueState& state) {
+void ExtendIndex(KnowledgeIndex& index, const KnowledgePart& state) {
   const int first_sentence = index.sentence_count;
   const size_t first_word = index.words.size();
-  index.text.append(reinterpret_cast<const char*>(&state.TextBuffer[0]) + index.text.size(),
-                    static_cast<size_t>(state.TextLength) - index.text.size());
+  index.text.append(reinterpret_cast<const char*>(&state.Text->TextBuffer[0]) + index.text.size(),
+                    static_cast<size_t>(state.Text->TextLength) - index.text.size());
   ReadSentencesFrom(index, state, index.end_pos);
   ListNewSentences(index, first_sentence);
   ListNameVariants(index, first_word);
   KeepFitsOfWords(index, first_sentence, first_word);
 }
 
-std::shared_ptr<KnowledgeIndex> BuildIndex(DialogueState& state) {
-  auto index = std::make_shared<KnowledgeIndex>();
-  const size_t length = static_cast<size_t>(state.TextLength);
+void DeleteIndex(KnowledgeIndex* index) { delete index; }
+
+IndexOwner BuildIndex(const KnowledgePart& state) {
+  IndexOwner index(new KnowledgeIndex, DeleteIndex);
+  const size_t length = static_cast<size_t>(state.Text->TextLength);
   index->text.resize(length);
-  if (length > 0) std::memcpy(index->text.data(), &state.TextBuffer[0], length);
-  for (int r = 0; r <= state.LastNamePair; ++r) {
-    index->name_pairs.emplace_back(state.NamePairs(r, 0).Bytes(), state.NamePairs(r, 1).Bytes());
+  if (length > 0) std::memcpy(index->text.data(), &state.Text->TextBuffer[0], length);
+  for (int r = 0; r <= state.Names->LastNamePair; ++r) {
+    index->name_pairs.emplace_back(state.Names->NamePairs(r, 0).Bytes(),
+                                   state.Names->NamePairs(r, 1).Bytes());
   }
   ReadSentencesFrom(*index, state, 0);
   ListSentencesOfWords(*index);
@@ -326,11 +330,12 @@ void ListsByKey::Cover(int keys) {
     start.resize(static_cast<size_t>(keys) + 1, start.back());
 }
 
-const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
-  assert(state.TextLength >= 0 && state.TextLength <= kTextCapacity);
-  assert(state.LastNamePair >= -1 && state.LastNamePair < decltype(state.NamePairs)::kRows);
-  if (state.Index && state.Index->text_generation == state.TextGeneration &&
-      state.Index->name_pairs_generation == state.NamePairsGeneration) {
+const KnowledgeIndex& CurrentKnowledgeIndex(KnowledgePart& state) {
+  assert(state.Text->TextLength >= 0 && state.Text->TextLength <= kTextCapacity);
+  assert(state.Names->LastNamePair >= -1 &&
+         state.Names->LastNamePair < decltype(state.Names->NamePairs)::kRows);
+  if (state.Index && state.Index->text_generation == state.Text.Generation() &&
+      state.Index->name_pairs_generation == state.Names.Generation()) {
     assert(BuiltFrom(*state.Index, state));  // a write that did not advance a generation
     return *state.Index;
   }
@@ -340,12 +345,12 @@ const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state) {
   } else if (!state.Index || !BuiltFrom(*state.Index, state)) {
     state.Index = BuildIndex(state);
   }
-  state.Index->text_generation = state.TextGeneration;
-  state.Index->name_pairs_generation = state.NamePairsGeneration;
+  state.Index->text_generation = state.Text.Generation();
+  state.Index->name_pairs_generation = state.Names.Generation();
   return *state.Index;
 }
 
-void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index) {
+void PlaceReaderAtEnd(SearchScratch& state, const KnowledgeIndex& index) {
   state.ReadPos = index.end_pos;
   if (index.sentence_count == 0) return;
   for (int k = 1; k <= 5; ++k) state.Words[k] = index.last_words[static_cast<size_t>(k)];

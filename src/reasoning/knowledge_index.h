@@ -21,7 +21,8 @@
 #include "reasoning/text_numbers.h"
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct KnowledgePart;
+struct SearchScratch;
 
 // Lists of numbers by key, in one pool.
 struct ListsByKey {
@@ -52,8 +53,8 @@ struct KnowledgeIndex {
   // What the index was built from.
   std::string text;  // TextBuffer cells 0 to TextLength − 1
   std::vector<std::pair<std::string, std::string>> name_pairs;  // NamePairs rows 0 to LastNamePair
-  int text_generation = -1;        // TextGeneration of the text it holds
-  int name_pairs_generation = -1;  // NamePairsGeneration of its pairs
+  int text_generation = -1;        // the generation of the text it holds (Text.Generation())
+  int name_pairs_generation = -1;  // the generation of its pairs (Names.Generation())
 
   // The stored sentences and their words, numbered in order of first occurrence.
   int sentence_count = 0;
@@ -99,14 +100,14 @@ struct KnowledgeIndex {
   mutable std::array<FitsOfWords, 3> fits_of_words;
 };
 
-// The index of the text and name pairs the state holds now. Whoever writes the text or the pairs
-// advances their generation (ReloadText, BuildNamePairs); while both stand where the index saw
-// them, the index is taken as it is.
-const KnowledgeIndex& CurrentKnowledgeIndex(DialogueState& state);
+// The index of the text and name pairs the state holds now. Every write of the text or the pairs
+// advances its generation (Versioned::Write); while both stand where the index saw them, the
+// index is taken as it is.
+const KnowledgeIndex& CurrentKnowledgeIndex(KnowledgePart& knowledge);
 
 // Leaves ReadPos, Words and WordCount as a pass of ReadSentence over the whole text does: a
 // text without sentences leaves ReadPos 0 and the words as they were. The searches leave the
 // reader's fields alone; this is for the one that reads the last sentence's words afterwards.
-void PlaceReaderAtEnd(DialogueState& state, const KnowledgeIndex& index);
+void PlaceReaderAtEnd(SearchScratch& scratch, const KnowledgeIndex& index);
 
 uint64_t HashText(std::string_view text);

@@ -40,9 +40,10 @@ void MatchSlot(DialogueState& state, int slot) {
     fits = FitsWildcard(state.QueryWords[slot].View(), word.View());
   } else {
     fits = SomeReplacementGives(
-        state.LastNamePair + 1,
+        state.Names->LastNamePair + 1,
         [&](int r) {
-          return std::pair(state.NamePairs(r, 0).View(), state.NamePairs(r, 1).View());
+          return std::pair(state.Names->NamePairs(r, 0).View(),
+                           state.Names->NamePairs(r, 1).View());
         },
         word.View(), pattern.View());
   }

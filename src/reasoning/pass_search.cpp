@@ -193,7 +193,7 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
                   const SjisString& verb, const std::vector<const SjisString*>& predicates) {
   assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
   state.MatchFlag = 0;
-  if (state.TextLength <= 0) return;
+  if (state.Text->TextLength <= 0) return;
   const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
   const int sentences = index.sentence_count;
   const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);

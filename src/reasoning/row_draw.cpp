@@ -5,7 +5,7 @@
 #include "record/dialogue_state.h"
 #include "text/random.h"
 
-int DrawRow(DialogueState& state, int rows) {
+int DrawRow(RunPart& run, int rows) {
   assert(rows > 0);
-  return static_cast<int>(RandomFraction(state.Random) * rows);
+  return static_cast<int>(RandomFraction(run.Random) * rows);
 }

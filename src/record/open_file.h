@@ -15,7 +15,7 @@ struct KnowledgeFile {
   // What the run itself wrote since TextBuffer last took the whole text area, so that the
   // reload after its own append copies the lines instead of reading them back.
   long loaded_length = -1;          // the file's length at that load; −1 when it took only a part
-  int loaded_generation = 0;        // the TextGeneration that load left
+  int loaded_generation = 0;        // the generation of the text that load left (Text.Generation())
   std::string appended;             // the bytes appended behind loaded_length since, in order
   bool told_past_capacity = false;  // the user has been told that the text does not fit
   int lock_depth = 0;               // how many holders of the file's lock are nested; 0: not held
@@ -23,9 +23,14 @@ struct KnowledgeFile {
   KnowledgeFile() = default;
   KnowledgeFile(const KnowledgeFile&) = delete;
   KnowledgeFile& operator=(const KnowledgeFile&) = delete;
-  ~KnowledgeFile() {  // closes what is still open
+  ~KnowledgeFile() { Close(); }
+
+  // Closes what is open of the file, which then stands closed; closing it again does nothing.
+  void Close() {
     if (append_fd >= 0) close(append_fd);
     if (fd >= 0) close(fd);
+    fd = -1;
+    append_fd = -1;
   }
 };
 

@@ -28,7 +28,7 @@ struct RunOptions {
 };
 
 // Parses the arguments after the program name; nullopt with a one-line message in `error`.
-std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
-                                           std::string& error);
+[[nodiscard]] std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
+                                                         std::string& error);
 // What --help shows, with the knowledge file `file` a run would use.
-std::string UsageText(const std::string& file);
+[[nodiscard]] std::string UsageText(const std::string& file);

@@ -7,9 +7,9 @@
 #include "reasoning/matcher.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
+#include "voice/say.h"
 
 void ReplyToInterjection(DialogueState& state) {
   static const SjisString unregistered = Sjis("この感嘆詞に対する反応詞　は　登録されていない　");

@@ -6,12 +6,12 @@
 #include "reasoning/knowledge_index.h"
 #include "reasoning/row_draw.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
 #include "text/random.h"
 #include "text/shared_texts.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
+#include "voice/say.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void AskAboutLikes(DialogueState& state) {
 
   // Drawn at every turn, so that a seed gives the same conversation whatever is skipped.
   const double r = RandomFraction(state.Random);
-  if (!(r < 0.4 && state.SentenceType != FullMatchQuestion)) return;
+  if (!(r < 0.4 && state.SentenceType != SentenceCode::FullMatchQuestion)) return;
 
   CollectLikedThings(state);
   if (state.MatchCount == 0) return;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
+#include "voice/say.h"
 
 namespace {
 
@@ -72,14 +72,14 @@ void SayAll(DialogueState& state, const std::array<std::string_view, N>& lines) 
 
 }  // namespace
 
-void LoadReplyLists(DialogueState& state) {
+void LoadReplyLists(RunPart& run) {
   // Converted once, for every state of the process.
   static const std::array<SjisString, kReplyTexts.size()> texts = [] {
     std::array<SjisString, kReplyTexts.size()> converted;
     for (size_t i = 0; i < kReplyTexts.size(); ++i) converted[i] = Sjis(kReplyTexts[i]);
     return converted;
   }();
-  Table<SjisString, 10>* lists[] = {&state.Endings, &state.ScoldReplies, &state.IdleReplies};
+  Table<SjisString, 10>* lists[] = {&run.Endings, &run.ScoldReplies, &run.IdleReplies};
   for (size_t i = 0; i < texts.size(); ++i) (*lists[i / 10])[static_cast<int>(i % 10)] = texts[i];
 }
 

@@ -5,7 +5,8 @@
 #include "text/sjis_string.h"
 
 struct DialogueState;
+struct RunPart;
 
-void LoadReplyLists(DialogueState& state);
+void LoadReplyLists(RunPart& run);
 void ShowHelp(DialogueState& state);
 void ShowGrammar(DialogueState& state);

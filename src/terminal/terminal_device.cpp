@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/notice.h"
 #include "console/notice_row.h"
 #include "picture/screenshot_name.h"
 #include "terminal/terminal_colours.h"

@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <string>
 
+#include "console/line_keys.h"
 #include "text/charset.h"
 
 namespace {
@@ -43,26 +44,15 @@ TerminalInput DecodeCharacter(wint_t ch) {
     case '\n':
       return Deliver(Key::Kind::Enter);
     case 0x7F:
-    case Control('H'):
       return Deliver(Key::Kind::Backspace);
-    case Control('U'):
-      return Deliver(Key::Kind::ClearLine);
-    case Control('A'):
-      return Deliver(Key::Kind::Home);
-    case Control('E'):
-      return Deliver(Key::Kind::End);
-    case Control('B'):
-      return Deliver(Key::Kind::Left);
-    case Control('F'):
-      return Deliver(Key::Kind::Right);
-    case Control('C'):
-      return Deliver(Key::Kind::EndOfInput);
-    case Control('D'):
-      return Deliver(Key::Kind::EndOrDelete);
     case Control('Z'):
       return {TerminalInput::Action::Suspend, {}};
     default:
       break;
+  }
+  if (ch >= Control('A') && ch <= Control('Z')) {
+    if (const auto kind = LineKeyOfLetter(static_cast<char>('A' + (ch - Control('A')))))
+      return Deliver(*kind);
   }
   if (ch < 0x20 || (ch >= 0x80 && ch < 0xA0)) return Deliver(Key::Kind::Other);
   // ASCII stands for itself in CP932; a paste is mostly ASCII.

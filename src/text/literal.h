@@ -7,4 +7,4 @@
 
 // Converts a UTF-8 literal to its Shift-JIS bytes; every text of the system has a CP932 form,
 // and one without stops the run (StopRun).
-SjisString Sjis(std::string_view utf8);
+[[nodiscard]] SjisString Sjis(std::string_view utf8);

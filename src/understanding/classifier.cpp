@@ -2,13 +2,13 @@
 
 #include "reasoning/chaining.h"
 #include "record/dialogue_state.h"
-#include "record/say.h"
 #include "text/literal.h"
 #include "text/shared_texts.h"
 #include "text/width.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
 #include "understanding/interjection_lookup.h"
+#include "voice/say.h"
 
 namespace {
 
@@ -56,13 +56,13 @@ void CheckVerbPhrase(DialogueState& state) {
   SjisString& query = state.QueryWords[2];
   if (RightPart(query, 4) != suru) {
     Say(state, hint);
-    state.NotUnderstood = -1;
+    state.NotUnderstood = true;
   } else {
     query = LeftPart(query, ByteLength(query) - 4);
   }
 }
 
-void Seed(DialogueState& state, const SjisString& key, int side) {
+void Seed(DialogueState& state, const SjisString& key, ChainSide side) {
   state.ChainKey = key;
   state.ChainSide = side;
   SeedChain(state);
@@ -80,7 +80,7 @@ bool IsFarewell(const SjisString& w1) {
 void TakeRememberCommand(DialogueState& state) {
   // The 1-based byte after "おぼえて　": four characters and the separator, two bytes each.
   constexpr int kFirstByteAfterCommand = 11;
-  state.LearnRequest = -1;
+  state.Kind = TurnKind::Learn;
   state.InputLine =
       MiddlePart(state.InputLine, kFirstByteAfterCommand, ByteLength(state.InputLine)) + LineEnd();
   ScanForDuplicate(state, 2);
@@ -114,47 +114,48 @@ void ClassifyUtterance(DialogueState& state) {
   const bool asks = w1 == WildcardMark() || w2 == WildcardMark() || w3 == WildcardMark();
 
   if (IsFarewell(w1)) {
-    state.Farewell = -1;
+    state.Kind = TurnKind::Farewell;
   } else if (ToHalfWidth(w1) == help) {
-    state.HelpRequest = -1;
+    state.Kind = TurnKind::Help;
   } else if (w1 == grammar) {
-    state.HelpRequest = 1;
+    state.Kind = TurnKind::Grammar;
   } else if (w1 == remember && count >= 4) {
     TakeRememberCommand(state);
   } else if (asks && w4 == deshouka && count == 4) {
-    state.WantsAnswer = -1;
-    state.SentenceType = FullMatchQuestion;
+    state.Kind = TurnKind::Answer;
+    state.SentenceType = SentenceCode::FullMatchQuestion;
   } else if (asks && EndsInQuestionMark(w4) && count == 4) {
-    state.WantsAnswer = -1;
-    state.SentenceType = GeneralQuestion;
+    state.Kind = TurnKind::Answer;
+    state.SentenceType = SentenceCode::GeneralQuestion;
     if (w1 != WildcardMark()) {
-      Seed(state, w1, 2);
+      Seed(state, w1, ChainSide::Subject);
     } else if (w3 != WildcardMark()) {
-      Seed(state, w3, 0);
+      Seed(state, w3, ChainSide::Predicate);
     }
   } else if (EndsInQuestionMark(w5) && count == 5) {
-    state.WantsAnswer = -1;
-    state.SentenceType = ReasonQuestion;
-    Seed(state, w2, 2);
-    Seed(state, w4, 0);
+    state.Kind = TurnKind::Answer;
+    state.SentenceType = SentenceCode::ReasonQuestion;
+    Seed(state, w2, ChainSide::Subject);
+    Seed(state, w4, ChainSide::Predicate);
   } else if (EndsInQuestionMark(w4) && count == 4) {
-    state.WantsAnswer = -1;
-    state.SentenceType = TruthQuestion;
-    Seed(state, w1, 2);
-    Seed(state, w3, 0);
+    state.Kind = TurnKind::Answer;
+    state.SentenceType = SentenceCode::TruthQuestion;
+    Seed(state, w1, ChainSide::Subject);
+    Seed(state, w3, ChainSide::Predicate);
   } else if (count >= 3) {
-    state.WantsAnswer = -1;
-    state.SentenceType = PlainStatement;
-    Seed(state, w1, 2);
-    Seed(state, w3, 0);
+    state.Kind = TurnKind::Answer;
+    state.SentenceType = SentenceCode::PlainStatement;
+    Seed(state, w1, ChainSide::Subject);
+    Seed(state, w3, ChainSide::Predicate);
   } else if (w1.Empty()) {
-    state.EmptyInput = -1;
+    state.Kind = TurnKind::Empty;
   } else {
     FindInterjection(state);
     if (state.MatchCount > 0) {
-      state.InterjectionPending = -1;
+      state.Kind = TurnKind::Interjection;
     } else {
-      state.NotUnderstood = -1;
+      state.Kind = TurnKind::NotUnderstood;
+      state.NotUnderstood = true;
     }
   }
 }

@@ -7,7 +7,7 @@
 
 void ScanForDuplicate(DialogueState& state, int first) {
   state.MatchFlag = 3;
-  if (state.TextLength == 0) return;
+  if (state.Text->TextLength == 0) return;
   // The first stored sentence with all three words, looked up through the index; MatchFlag is
   // left as a read of the text up to it, or to the end, leaves it.
   const KnowledgeIndex& index = CurrentKnowledgeIndex(state);

@@ -50,8 +50,8 @@ bool CanStartPronoun(std::string_view rest) {
 
 }  // namespace
 
-void SwapPronouns(DialogueState& state) {
-  SjisString& line = state.InputLine;
+void SwapPronouns(TurnPart& turn) {
+  SjisString& line = turn.InputLine;
   // The end of the scan is fixed before it starts; a grown line is not scanned further.
   const int last = ByteLength(line) - 1;
   for (int i = 1; i <= last; ++i) {

@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "console/line_keys.h"
 #include "console/notice_row.h"
 #include "console/typed_text.h"
 #include "picture/font.h"
 #include "picture/live_picture.h"
 #include "picture/renderer.h"
 #include "picture/screenshot_name.h"
-#include "window/window_modifiers.h"
 #include "text/translation.h"
+#include "window/window_modifiers.h"
 
 namespace {
 
@@ -97,27 +98,8 @@ class Beeper {
 
 // The keys that edit a line, as in the terminal: the named keys and their Ctrl letters.
 std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
-  if (key.mod & KMOD_CTRL) {
-    switch (key.sym) {
-      case SDLK_u:
-        return Key::Kind::ClearLine;
-      case SDLK_a:
-        return Key::Kind::Home;
-      case SDLK_e:
-        return Key::Kind::End;
-      case SDLK_b:
-        return Key::Kind::Left;
-      case SDLK_f:
-        return Key::Kind::Right;
-      case SDLK_h:
-        return Key::Kind::Backspace;
-      case SDLK_c:
-        return Key::Kind::EndOfInput;
-      case SDLK_d:
-        return Key::Kind::EndOrDelete;
-      default:
-        break;
-    }
+  if ((key.mod & KMOD_CTRL) && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    if (const auto kind = LineKeyOfLetter(static_cast<char>('a' + (key.sym - SDLK_a)))) return kind;
   }
   switch (key.sym) {
     case SDLK_RETURN:

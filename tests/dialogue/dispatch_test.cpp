@@ -42,18 +42,18 @@ class DispatchTest : public ::testing::Test {
 };
 
 TEST_F(DispatchTest, RememberCommandStoresANewSentence) {
-  state_->LearnRequest = -1;
+  state_->Kind = TurnKind::Learn;
   state_->MatchFlag = 2;
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");
   EXPECT_TRUE(DispatchTurn(*state_));
   EXPECT_EQ(Said(), "      ほいほい、わたし　おぼえた　それぇ～\n");
   EXPECT_EQ(ReadBytes(path_).substr(kHeaderBytes),
             Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n").Bytes());
-  EXPECT_EQ(state_->TextLength, ByteLength(Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n")));
+  EXPECT_EQ(state_->Text->TextLength, ByteLength(Sjis("鳥　は　空\r\nぽにるん　は　鳥\r\n")));
 }
 
 TEST_F(DispatchTest, RememberCommandForAKnownSentenceStoresNothing) {
-  state_->LearnRequest = -1;
+  state_->Kind = TurnKind::Learn;
   state_->MatchFlag = 0;
   state_->InputLine = Sjis("鳥　は　空\r\n");
   DispatchTurn(*state_);
@@ -66,7 +66,7 @@ TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
       std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
   WriteBytes(path_, full);
   ReloadText(*state_);  // the run has read the full file
-  state_->LearnRequest = -1;
+  state_->Kind = TurnKind::Learn;
   state_->MatchFlag = 3;
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");
   DispatchTurn(*state_);
@@ -75,23 +75,23 @@ TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
 }
 
 TEST_F(DispatchTest, EmptyLineGetsAnIdleReply) {
-  state_->EmptyInput = -1;
+  state_->Kind = TurnKind::Empty;
   DispatchTurn(*state_);
   EXPECT_EQ(Said(), "      なんです？\n");  // first draw 0.5666: entry 5
 }
 
 TEST_F(DispatchTest, NotUnderstoodThenScolded) {
-  state_->NotUnderstood = -1;
+  state_->Kind = TurnKind::NotUnderstood;
   DispatchTurn(*state_);
   EXPECT_EQ(Said(), "      わたし　わかんない　それ。　ぽにるん語でしゃべってよ～\n");
   state_->Console.model.flow.clear();
-  state_->PrevNotUnderstood = -1;
+  state_->PrevNotUnderstood = true;
   DispatchTurn(*state_);
   EXPECT_EQ(Said(), "      「文法？」と質問してみてねー！！\n");  // first draw 0.5666: entry 5
 }
 
 TEST_F(DispatchTest, HelpAndGrammar) {
-  state_->HelpRequest = -1;
+  state_->Kind = TurnKind::Help;
   DispatchTurn(*state_);
   const std::string help = Said();
   EXPECT_EQ(help.rfind("      なにー、ぽにるん語を教えてくれってー？\n", 0), 0u);
@@ -99,7 +99,7 @@ TEST_F(DispatchTest, HelpAndGrammar) {
             std::string::npos);
   EXPECT_EQ(std::count(help.begin(), help.end(), '\n'), 11);
   state_->Console.model.flow.clear();
-  state_->HelpRequest = 1;
+  state_->Kind = TurnKind::Grammar;
   DispatchTurn(*state_);
   const std::string grammar = Said();
   EXPECT_EQ(grammar.rfind("      なにー、ぽにるん語文法を教えてくれって？\n", 0), 0u);
@@ -107,7 +107,7 @@ TEST_F(DispatchTest, HelpAndGrammar) {
 }
 
 TEST_F(DispatchTest, FarewellEndsTheRunWithTheBanner) {
-  state_->Farewell = -1;
+  state_->Kind = TurnKind::Farewell;
   EXPECT_FALSE(DispatchTurn(*state_));
   EXPECT_EQ(Said(),
             "      ほな、さいなら～\n"
@@ -118,11 +118,13 @@ TEST_F(DispatchTest, FarewellEndsTheRunWithTheBanner) {
   EXPECT_EQ(state_->File.fd, -1);
 }
 
-TEST_F(DispatchTest, TheFirstFlagInOrderTakesTheTurn) {
-  // The classifier never sets both; the order of the dispatch decides all the same.
-  state_->Farewell = -1;
-  state_->HelpRequest = -1;
+TEST_F(DispatchTest, TheKindTakesTheTurnWhateverWasNotUnderstoodBesideIt) {
+  // A farewell whose words also drew the verb phrase's hint still ends the run, unscolded.
+  state_->Kind = TurnKind::Farewell;
+  state_->NotUnderstood = true;
+  state_->PrevNotUnderstood = true;
   EXPECT_FALSE(DispatchTurn(*state_));
+  EXPECT_EQ(Said().rfind("      ほな、さいなら～\n", 0), 0u);
 }
 
 TEST_F(DispatchTest, NothingSetSaysNothing) {

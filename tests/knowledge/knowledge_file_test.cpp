@@ -94,7 +94,7 @@ TEST_F(KnowledgeFileTest, MissingFileBecomesAFreshFileWithSeedSentences) {
   EXPECT_EQ(Contents(), Header() + SeedSentences().Bytes());
   EXPECT_TRUE(IsNewUser(*state));
   ReloadText(*state);
-  EXPECT_EQ(state->TextLength, ByteLength(SeedSentences()));
+  EXPECT_EQ(state->Text->TextLength, ByteLength(SeedSentences()));
   EXPECT_TRUE(SeedSentences().View().ends_with("\r\n"));
   EXPECT_LE(ByteLength(SeedSentences()), 1024);
 }
@@ -108,11 +108,11 @@ TEST_F(KnowledgeFileTest, HeaderOnlyAndOneByteOfText) {
   auto state = Open(Header());
   EXPECT_TRUE(IsNewUser(*state));
   ReloadText(*state);
-  EXPECT_EQ(state->TextLength, 0);
+  EXPECT_EQ(state->Text->TextLength, 0);
   state = Open(Header() + "A");
   ReloadText(*state);
-  EXPECT_EQ(state->TextLength, 1);
-  EXPECT_EQ(state->TextBuffer[0], 'A');
+  EXPECT_EQ(state->Text->TextLength, 1);
+  EXPECT_EQ(state->Text->TextBuffer[0], 'A');
 }
 
 TEST_F(KnowledgeFileTest, ShortFilesAreRefusedUntouched) {
@@ -178,8 +178,8 @@ TEST_F(KnowledgeFileTest, AppendAndReload) {
   ASSERT_TRUE(AppendText(*state, line));
   ReloadText(*state);
   EXPECT_EQ(Contents(), Header() + "ab\r\n" + line.Bytes());
-  EXPECT_EQ(state->TextLength, 4 + ByteLength(line));
-  EXPECT_EQ(state->TextBuffer[4], line.At(1));
+  EXPECT_EQ(state->Text->TextLength, 4 + ByteLength(line));
+  EXPECT_EQ(state->Text->TextBuffer[4], line.At(1));
 }
 
 TEST_F(KnowledgeFileTest, AppendCompletesADamagedLastLineFirst) {
@@ -213,8 +213,8 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
   ReloadText(*state);
   const int expected =
       static_cast<int>(std::string_view(text).substr(0, kTextCapacity).rfind("\r\n")) + 2;
-  EXPECT_EQ(state->TextLength, expected);
-  EXPECT_EQ(state->TextBuffer[expected - 1], '\n');
+  EXPECT_EQ(state->Text->TextLength, expected);
+  EXPECT_EQ(state->Text->TextBuffer[expected - 1], '\n');
 }
 
 // A flush that fails: the line goes again, unless another program wrote behind it, and the

@@ -52,9 +52,10 @@ TEST(SentenceReaderTest, ReadsOneLineIntoTheWordSlots) {
   };
   for (const auto& c : cases) {
     auto state = std::make_unique<DialogueState>();
+    StoredText& text = state->Text.Write();
     for (size_t i = 0; i < c.text.size(); ++i)
-      state->TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(c.text[i]);
-    state->TextLength = static_cast<int>(c.text.size());
+      text.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(c.text[i]);
+    text.TextLength = static_cast<int>(c.text.size());
     state->ReadPos = 0;
     ReadSentence(*state);
     for (int slot = 1; slot <= 5; ++slot)
@@ -68,7 +69,7 @@ TEST(SentenceReaderTest, ReadsOneLineIntoTheWordSlots) {
 TEST(SentenceReaderTest, NeverReadsPastTheLoadedText) {
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, "ab\r\ncd");
-  state->TextBuffer[6] = 'X';  // a leftover of an earlier, longer load
+  state->Text.Write().TextBuffer[6] = 'X';  // a leftover of an earlier, longer load
   state->ReadPos = 4;
   ReadSentence(*state);
   EXPECT_EQ(state->Words[1], SjisString("cd"));
@@ -105,10 +106,11 @@ TEST(NamePairsTest, PairsTwoLinesThatSayEachOther) {
     auto state = std::make_unique<DialogueState>();
     LoadKnowledgeText(*state, c.text);
     BuildNamePairs(*state);
-    ASSERT_EQ(state->LastNamePair, static_cast<int>(c.pairs.size()) - 1) << c.label;
+    ASSERT_EQ(state->Names->LastNamePair, static_cast<int>(c.pairs.size()) - 1) << c.label;
     for (size_t i = 0; i < c.pairs.size(); ++i) {
-      EXPECT_EQ(state->NamePairs(static_cast<int>(i), 0), Sjis(c.pairs[i].first)) << c.label;
-      EXPECT_EQ(state->NamePairs(static_cast<int>(i), 1), Sjis(c.pairs[i].second)) << c.label;
+      EXPECT_EQ(state->Names->NamePairs(static_cast<int>(i), 0), Sjis(c.pairs[i].first)) << c.label;
+      EXPECT_EQ(state->Names->NamePairs(static_cast<int>(i), 1), Sjis(c.pairs[i].second))
+          << c.label;
     }
   }
 }
@@ -122,8 +124,8 @@ TEST(NamePairsTest, TakesAtMost256Rows) {
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, text.substr(0, 10000));
   BuildNamePairs(*state);
-  EXPECT_EQ(state->LastNamePair, 255);
-  EXPECT_EQ(state->NamePairs(255, 0), SjisString("a255"));
+  EXPECT_EQ(state->Names->LastNamePair, 255);
+  EXPECT_EQ(state->Names->NamePairs(255, 0), SjisString("a255"));
 }
 
 TEST(NamePairsTest, AFullTableStillReadsToTheEndOfTheText) {
@@ -137,12 +139,12 @@ TEST(NamePairsTest, AFullTableStillReadsToTheEndOfTheText) {
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, text);
   BuildNamePairs(*state);
-  EXPECT_EQ(state->LastNamePair, 255);
-  EXPECT_EQ(state->NamePairs(255, 0), SjisString("a255"));
+  EXPECT_EQ(state->Names->LastNamePair, 255);
+  EXPECT_EQ(state->Names->NamePairs(255, 0), SjisString("a255"));
   // The last candidate line is Ｅ　は　Ｆ, and the reader stands at the end of the text.
   EXPECT_EQ(state->InputWords[1], Sjis("Ｅ"));
   EXPECT_EQ(state->InputWords[3], Sjis("Ｆ"));
-  EXPECT_EQ(state->ReadPos, state->TextLength);
+  EXPECT_EQ(state->ReadPos, state->Text->TextLength);
 }
 
 }  // namespace

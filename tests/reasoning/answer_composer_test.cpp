@@ -13,6 +13,8 @@
 
 namespace {
 
+using enum SentenceCode;
+
 // The knowledge of the worked turns.
 const std::vector<std::string> kBird = {"ぽにるん　は　鳥", "鳥　すき　タピオカ"};
 
@@ -25,7 +27,7 @@ class AnswerComposerTest : public PersonaTest {
   std::string Answer(const std::string& line) {
     SetLine(line);
     ClassifyUtterance(state());
-    EXPECT_EQ(state().WantsAnswer, -1) << line;
+    EXPECT_EQ(state().Kind, TurnKind::Answer) << line;
     ComposeAnswer(state());
     return TakeFlow();
   }
@@ -39,7 +41,7 @@ struct AnswerCase {
   const char* line;
   std::string said;
   int draws;
-  int type_after;
+  SentenceCode type_after;
 };
 
 const std::vector<AnswerCase> kAnswerCases = {
@@ -261,7 +263,7 @@ TEST_F(AnswerComposerTest, ConfirmAndLearnTakesTheFirstFourBytesOfTheReply) {
     if (c.yes) {
       EXPECT_EQ(StoredText(), before + CrLf("Ａ　すき　Ｂ"));
       EXPECT_EQ(state().InputLine, S("Ａ　すき　Ｂ") + BytesToText({13, 10}));
-      EXPECT_EQ(state().TextLength, static_cast<int>(StoredText().size()));
+      EXPECT_EQ(state().Text->TextLength, static_cast<int>(StoredText().size()));
     } else {
       EXPECT_EQ(StoredText(), before);
       EXPECT_EQ(state().InputLine, LeftPart(S(c.reply), 4));

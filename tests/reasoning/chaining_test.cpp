@@ -20,7 +20,7 @@ class ChainingTest : public ::testing::Test {
  protected:
   void SetUp() override { state_ = std::make_unique<DialogueState>(); }
 
-  void Seed(const char* key, int side) {
+  void Seed(const char* key, ChainSide side) {
     state_->ChainKey = S(key);
     state_->ChainSide = side;
     SeedChain(*state_);
@@ -47,8 +47,8 @@ class ChainingTest : public ::testing::Test {
 const List kEmptyRow = {"", ""};
 
 TEST_F(ChainingTest, SeedingWritesOneRowForAWordAndThreeForAClause) {
-  Seed("ぽにるん", 2);
-  Seed("「ぽにるん すき タピオカ」", 0);
+  Seed("ぽにるん", ChainSide::Subject);
+  Seed("「ぽにるん すき タピオカ」", ChainSide::Predicate);
   EXPECT_EQ(state_->ChainDepth, 4);
   EXPECT_EQ(RowList(0), Utf8({" 2", "ぽにるん"}));
   EXPECT_EQ(RowList(1), Utf8({" 0", "「ぽにるん すき タピオカ」"}));
@@ -56,22 +56,22 @@ TEST_F(ChainingTest, SeedingWritesOneRowForAWordAndThreeForAClause) {
   EXPECT_EQ(RowList(3), Utf8({"0", "タピオカ"}));
   EXPECT_EQ(state_->Pattern[2], S("すき"));
   EXPECT_EQ(state_->WordCount, 3);
-  EXPECT_EQ(state_->NotUnderstood, 0);
+  EXPECT_FALSE(state_->NotUnderstood);
 }
 
 TEST_F(ChainingTest, KeysOfOtherPartCountsAreNotUnderstood) {
   const char* const keys[] = {"ぽにるん すき", "a b c d", "a b c d e f", "a  b c"};
   for (const char* key : keys) {
     state_ = std::make_unique<DialogueState>();
-    Seed(key, 2);
-    EXPECT_EQ(state_->NotUnderstood, -1) << key;
+    Seed(key, ChainSide::Subject);
+    EXPECT_TRUE(state_->NotUnderstood) << key;
     EXPECT_EQ(state_->ChainDepth, 0) << key;
     EXPECT_EQ(RowList(0), kEmptyRow) << key;
   }
 }
 
 TEST_F(ChainingTest, ClausePartsTooShortForTheirBracketsAreEmpty) {
-  Seed("a すき c", 2);
+  Seed("a すき c", ChainSide::Subject);
   EXPECT_EQ(state_->ChainDepth, 3);
   EXPECT_EQ(RowList(0), Utf8({" 2", "a すき c"}));
   EXPECT_EQ(RowList(1), Utf8({"2", ""}));
@@ -82,7 +82,7 @@ struct WideningCase {
   const char* label;
   const char* text;
   const char* key;
-  int side;
+  ChainSide side;
   List row;  // the widened row 0, mark first
 };
 
@@ -91,22 +91,26 @@ TEST_F(ChainingTest, WideningFollowsIsSentencesBreadthFirst) {
       {"cycle adds nothing further",
        "ぽにるん　は　鳥\r\n鳥　は　ぽにるん\r\n",
        "ぽにるん",
-       2,
+       ChainSide::Subject,
        {" 2", "ぽにるん", "鳥"}},
       {"subject to what it is",
        "Ａ　は　Ｂ\r\nＡ　は　Ｃ\r\nＢ　は　Ｄ\r\nＣ　は　Ｄ\r\nＤ　は　Ｅ\r\n",
        "Ａ",
-       2,
+       ChainSide::Subject,
        {" 2", "Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ"}},
-      {"other verbs never widen", "鳥　すき　タピオカ\r\n", "鳥", 2, {" 2", "鳥"}},
-      {"exact equality only", "鳥たち　は　動物\r\n", "鳥", 2, {" 2", "鳥"}},
-      {"empty candidate never added", "Ｘ　は\r\nＸ　は　鳥\r\n", "Ｘ", 2, {" 2", "Ｘ", "鳥"}},
+      {"other verbs never widen", "鳥　すき　タピオカ\r\n", "鳥", ChainSide::Subject, {" 2", "鳥"}},
+      {"exact equality only", "鳥たち　は　動物\r\n", "鳥", ChainSide::Subject, {" 2", "鳥"}},
+      {"empty candidate never added",
+       "Ｘ　は\r\nＸ　は　鳥\r\n",
+       "Ｘ",
+       ChainSide::Subject,
+       {" 2", "Ｘ", "鳥"}},
   };
   for (const WideningCase& c : cases) {
     state_ = std::make_unique<DialogueState>();
     LoadKnowledgeText(*state_, c.text);
     Seed(c.key, c.side);
-    Seed("後", 0);  // keeps row 1 in use, so row 0 stays where it is
+    Seed("後", ChainSide::Predicate);  // keeps row 1 in use, so row 0 stays where it is
     PrepareChains(*state_);
     EXPECT_EQ(RowList(0), Utf8(c.row)) << c.label;
   }
@@ -116,26 +120,26 @@ TEST_F(ChainingTest, PredicateWidensToWhatIsIt) {
   LoadKnowledgeText(
       *state_,
       "Ａ　は　Ｂ\r\nＡ　は　Ｃ\r\nＢ　は　Ｄ\r\nＣ　は　Ｄ\r\nＤ　は　Ｅ\r\n　は　Ｅ\r\n");
-  Seed("前", 2);
-  Seed("Ｅ", 0);
+  Seed("前", ChainSide::Subject);
+  Seed("Ｅ", ChainSide::Predicate);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(1), Utf8({" 0", "Ｅ", "Ｄ", "Ｂ", "Ｃ", "Ａ"}));
 }
 
 TEST_F(ChainingTest, NamePairsDoNotWiden) {
   LoadKnowledgeText(*state_, "のんたん　は　鳥\r\n");
-  state_->NamePairs(0, 0) = S("あなた");
-  state_->NamePairs(0, 1) = S("のんたん");
-  state_->LastNamePair = 0;
-  ++state_->NamePairsGeneration;
-  Seed("あなた", 2);
+  NamePairList& names = state_->Names.Write();
+  names.NamePairs(0, 0) = S("あなた");
+  names.NamePairs(0, 1) = S("のんたん");
+  names.LastNamePair = 0;
+  Seed("あなた", ChainSide::Subject);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "あなた"}));
 }
 
 TEST_F(ChainingTest, LonePredicateMovesToRowOne) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
-  Seed("鳥", 0);
+  Seed("鳥", ChainSide::Predicate);
   EXPECT_EQ(RowList(0), Utf8({" 0", "鳥"}));
   EXPECT_EQ(state_->ChainDepth, 1);
   PrepareChains(*state_);
@@ -146,7 +150,7 @@ TEST_F(ChainingTest, LonePredicateMovesToRowOne) {
 
 TEST_F(ChainingTest, SubjectAloneLeavesRowOneEmpty) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
-  Seed("ぽにるん", 2);
+  Seed("ぽにるん", ChainSide::Subject);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "ぽにるん", "鳥"}));
   EXPECT_EQ(RowList(1), kEmptyRow);
@@ -155,7 +159,7 @@ TEST_F(ChainingTest, SubjectAloneLeavesRowOneEmpty) {
 
 TEST_F(ChainingTest, ClauseAloneCombinesItsWidenedParts) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
-  Seed("「ぽにるん すき タピオカ」", 2);
+  Seed("「ぽにるん すき タピオカ」", ChainSide::Subject);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
   EXPECT_EQ(RowList(1), kEmptyRow);
@@ -164,8 +168,8 @@ TEST_F(ChainingTest, ClauseAloneCombinesItsWidenedParts) {
 
 TEST_F(ChainingTest, SubjectThenClausePredicate) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\nケーキ　は　タピオカ\r\n");
-  Seed("ぽにるん", 2);
-  Seed("「ぽにるん すき タピオカ」", 0);
+  Seed("ぽにるん", ChainSide::Subject);
+  Seed("「ぽにるん すき タピオカ」", ChainSide::Predicate);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "ぽにるん", "鳥"}));
   // Subject parts vary slowest.
@@ -175,8 +179,8 @@ TEST_F(ChainingTest, SubjectThenClausePredicate) {
 
 TEST_F(ChainingTest, ClauseSubjectKeepsItsOwnMiddlePart) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
-  Seed("「ぽにるん すき タピオカ」", 2);
-  Seed("鳥", 0);
+  Seed("「ぽにるん すき タピオカ」", ChainSide::Subject);
+  Seed("鳥", ChainSide::Predicate);
   EXPECT_EQ(state_->Pattern[2], SjisString());
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
@@ -184,8 +188,8 @@ TEST_F(ChainingTest, ClauseSubjectKeepsItsOwnMiddlePart) {
 }
 
 TEST_F(ChainingTest, TwoClausesEachKeepTheirMiddlePart) {
-  Seed("「Ａ すき Ｂ」", 2);
-  Seed("「Ｃ きらい Ｄ」", 0);
+  Seed("「Ａ すき Ｂ」", ChainSide::Subject);
+  Seed("「Ｃ きらい Ｄ」", ChainSide::Predicate);
   EXPECT_EQ(state_->ChainDepth, 6);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「Ａ すき Ｂ」"}));
@@ -194,21 +198,21 @@ TEST_F(ChainingTest, TwoClausesEachKeepTheirMiddlePart) {
 
 TEST_F(ChainingTest, ClausePredicateAloneBecomesThePredicateList) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
-  Seed("「ぽにるん すき タピオカ」", 0);
+  Seed("「ぽにるん すき タピオカ」", ChainSide::Predicate);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), kEmptyRow);
   EXPECT_EQ(RowList(1), Utf8({" 0", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
 }
 
 TEST_F(ChainingTest, ClauseMiddlePartsDoNotOutliveTheTurn) {
-  Seed("「Ａ すき Ｂ」", 2);
+  Seed("「Ａ すき Ｂ」", ChainSide::Subject);
   state_->ChainDepth = 0;  // the next turn
   for (int row = 0; row <= 5; ++row) {
     for (int c = 0; c <= 256; ++c) state_->ChainTable(row, c) = SjisString();
   }
   // A single word that only looks like a clause takes the middle part of the last split.
-  Seed("「Ｃ", 2);
-  Seed("Ｅ Ｆ Ｇ", 0);
+  Seed("「Ｃ", ChainSide::Subject);
+  Seed("Ｅ Ｆ Ｇ", ChainSide::Predicate);
   PrepareChains(*state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「Ｅ Ｆ Ｇ Ｆ 」"}));
 }
@@ -218,7 +222,7 @@ TEST_F(ChainingTest, RowsTakeNoEntryPastTheLastColumn) {
   for (int i = 1; i < 600; ++i)
     text += std::to_string(i) + "　は　" + std::to_string(i + 1) + "\r\n";
   LoadKnowledgeText(*state_, text);
-  Seed("1", 2);
+  Seed("1", ChainSide::Subject);
   PrepareChains(*state_);
   const List row = RowList(0);
   ASSERT_EQ(row.size(), 512u);
@@ -235,7 +239,7 @@ TEST_F(ChainingTest, CombinationsTakeNoEntryPastTheLastColumn) {
     text.append(word("p", i + 1)).append("　は　").append(word("p", i)).append("\r\n");
   }
   LoadKnowledgeText(*state_, text);
-  Seed("「s1 v p1」", 2);
+  Seed("「s1 v p1」", ChainSide::Subject);
   PrepareChains(*state_);
   const List row = RowList(0);
   ASSERT_EQ(row.size(), 512u);

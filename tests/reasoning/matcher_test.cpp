@@ -22,12 +22,12 @@ class MatcherTest : public ::testing::Test {
   void SetUp() override { state_ = std::make_unique<DialogueState>(); }
 
   void SetNamePairs(const std::vector<std::pair<SjisString, SjisString>>& pairs) {
+    NamePairList& names = state_->Names.Write();
     for (size_t r = 0; r < pairs.size(); ++r) {
-      state_->NamePairs(static_cast<int>(r), 0) = pairs[r].first;
-      state_->NamePairs(static_cast<int>(r), 1) = pairs[r].second;
+      names.NamePairs(static_cast<int>(r), 0) = pairs[r].first;
+      names.NamePairs(static_cast<int>(r), 1) = pairs[r].second;
     }
-    state_->LastNamePair = static_cast<int>(pairs.size()) - 1;
-    ++state_->NamePairsGeneration;
+    names.LastNamePair = static_cast<int>(pairs.size()) - 1;
   }
 
   bool SlotFits(const SjisString& pattern, const SjisString& word, const SjisString& query = {}) {
@@ -147,7 +147,7 @@ TEST_F(MatcherTest, NamePairsGoFromColumnZeroToColumnOneAtEveryByte) {
 
 TEST_F(MatcherTest, RowsPastTheLastNamePairAreNotRead) {
   SetNamePairs({{S("のんたん"), S("あなた")}});
-  state_->LastNamePair = -1;
+  state_->Names.Write().LastNamePair = -1;
   EXPECT_FALSE(SlotFits(S("あなた"), S("のんたん")));
 }
 

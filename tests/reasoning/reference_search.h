@@ -16,7 +16,7 @@ inline constexpr int kLastColumn = decltype(DialogueState::ChainTable)::kColumns
 inline void ScanForDuplicate(DialogueState& state, int first) {
   state.ReadPos = 0;
   state.MatchFlag = 3;
-  while (state.ReadPos < state.TextLength) {
+  while (state.ReadPos < state.Text->TextLength) {
     state.MatchFlag = 3;
     ReadSentence(state);
     for (int i = 1; i <= 3; ++i) {
@@ -32,7 +32,7 @@ inline void CollectMatches(DialogueState& state) {
   static const SjisString asterisk = Sjis("＊");
   state.MatchFlag = 0;
   state.ReadPos = 0;
-  while (state.ReadPos < state.TextLength) {
+  while (state.ReadPos < state.Text->TextLength) {
     ReadSentence(state);
     MatchSlot(state, 1);
     if (state.MatchFlag == 0) continue;
@@ -76,13 +76,13 @@ inline bool InRow(const DialogueState& state, int row, int last_column, const Sj
 inline void ExpandChainRow(DialogueState& state, int row) {
   static const SjisString verb_is = Sjis("は");
   const int side = TextToNumber(state.ChainTable(row, 0));
-  state.ChainSide = side;
+  state.ChainSide = side == 2 ? ChainSide::Subject : ChainSide::Predicate;
   int next = 2;
   for (int j = 1;;) {
     state.ChainKey = state.ChainTable(row, j);
     if (state.ChainKey.Empty()) return;
     state.ReadPos = 0;
-    while (state.ReadPos < state.TextLength) {
+    while (state.ReadPos < state.Text->TextLength) {
       ReadSentence(state);
       if (state.Words[2] != verb_is || state.Words[3 - side] != state.ChainKey) continue;
       const SjisString& candidate = state.Words[side + 1];

@@ -147,17 +147,17 @@ class Generator {
 };
 
 void LoadText(DialogueState& state, const std::string& text) {
+  StoredText& stored = state.Text.Write();
   for (size_t i = 0; i < text.size(); ++i)
-    state.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
-  state.TextLength = static_cast<int>(text.size());
-  ++state.TextGeneration;
+    stored.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(text[i]);
+  stored.TextLength = static_cast<int>(text.size());
 }
 
 // The text grown by `more`, as an append and a reload grow it; false when it would not fit.
 bool GrowText(DialogueState& state, const std::string& more) {
-  const std::string before(reinterpret_cast<const char*>(&state.TextBuffer[0]),
-                           static_cast<size_t>(state.TextLength));
-  if (before.size() + more.size() > static_cast<size_t>(decltype(state.TextBuffer)::kSize))
+  const std::string before(reinterpret_cast<const char*>(&state.Text->TextBuffer[0]),
+                           static_cast<size_t>(state.Text->TextLength));
+  if (before.size() + more.size() > static_cast<size_t>(decltype(state.Text->TextBuffer)::kSize))
     return false;
   LoadText(state, before + more);
   return true;
@@ -178,12 +178,12 @@ struct StatePair {
 void SetNamePairRows(StatePair& pair,
                      const std::vector<std::pair<std::string, std::string>>& rows) {
   pair.Both([&](DialogueState& s) {
+    NamePairList& names = s.Names.Write();
     for (size_t r = 0; r < rows.size(); ++r) {
-      s.NamePairs(static_cast<int>(r), 0) = SjisString(rows[r].first);
-      s.NamePairs(static_cast<int>(r), 1) = SjisString(rows[r].second);
+      names.NamePairs(static_cast<int>(r), 0) = SjisString(rows[r].first);
+      names.NamePairs(static_cast<int>(r), 1) = SjisString(rows[r].second);
     }
-    s.LastNamePair = static_cast<int>(rows.size()) - 1;
-    ++s.NamePairsGeneration;
+    names.LastNamePair = static_cast<int>(rows.size()) - 1;
   });
 }
 
@@ -255,9 +255,9 @@ void ExpectSameSearchState(const DialogueState& indexed, const DialogueState& st
 std::string Hex(const DialogueState& state) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
-  for (int i = 0; i < state.TextLength; ++i) {
-    hex += digits[state.TextBuffer[i] >> 4];
-    hex += digits[state.TextBuffer[i] & 15];
+  for (int i = 0; i < state.Text->TextLength; ++i) {
+    hex += digits[state.Text->TextBuffer[i] >> 4];
+    hex += digits[state.Text->TextBuffer[i] & 15];
   }
   return hex;
 }
@@ -377,7 +377,7 @@ TEST(SearchDifferentialTest, ChainsWidenTheSame) {
     SetNamePairs(gen, pair);
     for (int keys = 1 + gen.Below(2); keys > 0; --keys) {
       const std::string key = gen.Chance(25) ? gen.Clause() : gen.Word();
-      const int side = gen.Chance(50) ? 2 : 0;
+      const ChainSide side = gen.Chance(50) ? ChainSide::Subject : ChainSide::Predicate;
       pair.Both([&](DialogueState& s) {
         s.ChainKey = SjisString(key);
         s.ChainSide = side;
@@ -408,10 +408,10 @@ TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
     pair.Both([&](DialogueState& s) {
       LoadText(s, text);
       s.ChainKey = SjisString("0");
-      s.ChainSide = 2;
+      s.ChainSide = ChainSide::Subject;
       SeedChain(s);
       s.ChainKey = SjisString(std::to_string(words / 2));
-      s.ChainSide = 0;
+      s.ChainSide = ChainSide::Predicate;
       SeedChain(s);
     });
     WidenBoth(pair, "run " + std::to_string(run));
@@ -431,13 +431,10 @@ TEST(SearchDifferentialTest, SearchesFollowTheTextAndThePairsAsTheyChange) {
         const std::string line = gen.Line();
         pair.Both([&](DialogueState& s) { GrowText(s, line); });
       } else if (gen.Chance(50) &&
-                 pair.indexed->TextLength > 0) {  // another text of the same length
-        const int cell = gen.Below(pair.indexed->TextLength);
+                 pair.indexed->Text->TextLength > 0) {  // another text of the same length
+        const int cell = gen.Below(pair.indexed->Text->TextLength);
         const unsigned char byte = static_cast<unsigned char>(gen.Unit()[0]);
-        pair.Both([&](DialogueState& s) {
-          s.TextBuffer[cell] = byte;
-          ++s.TextGeneration;
-        });
+        pair.Both([&](DialogueState& s) { s.Text.Write().TextBuffer[cell] = byte; });
       } else {
         SetNamePairs(gen, pair);
       }
@@ -546,14 +543,13 @@ TEST(SearchDifferentialTest, AnIndexGrownByLinesIsTheOneBuiltAnew) {
       const KnowledgeIndex* before = state->Index.get();
       const KnowledgeIndex& grown = CurrentKnowledgeIndex(*state);
       extended += &grown == before;
-      const std::shared_ptr<KnowledgeIndex> kept = state->Index;
-      state->Index.reset();
+      IndexOwner kept = std::move(state->Index);
       const KnowledgeIndex& built = CurrentKnowledgeIndex(*state);
       ExpectSameIndex(
           grown, built,
           "run " + std::to_string(run) + " step " + std::to_string(step) + " text " + Hex(*state));
       if (HasFatalFailure()) return;
-      state->Index = kept;
+      state->Index = std::move(kept);
     }
   }
   EXPECT_GT(extended, 1500) << "the grown texts should mostly extend the index in place";
@@ -576,9 +572,9 @@ TEST(SearchDifferentialTest, DuplicateScansStopAtTheSameSentence) {
     }
     if (gen.Chance(30)) {  // a later sentence's words
       int pos = 0;
-      for (int n = gen.Below(12); n > 0 && pos < pair.indexed->TextLength; --n)
+      for (int n = gen.Below(12); n > 0 && pos < pair.indexed->Text->TextLength; --n)
         pos = SplitSentenceAt(*pair.indexed, pos).next_pos;
-      if (pos < pair.indexed->TextLength) {
+      if (pos < pair.indexed->Text->TextLength) {
         const SentenceSpans later = SplitSentenceAt(*pair.indexed, pos);
         for (size_t k = 0; k < 3; ++k) words[k] = std::string(later.words[k + 1]);
       }

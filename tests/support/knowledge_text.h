@@ -9,7 +9,7 @@
 // Loads UTF-8 `text` (lines ending in "\r\n" as the test writes them) as the knowledge text.
 inline void LoadKnowledgeText(DialogueState& state, std::string_view utf8) {
   const SjisString bytes = Sjis(utf8);
-  for (int i = 0; i < ByteLength(bytes); ++i) state.TextBuffer[i] = bytes.At(i + 1);
-  state.TextLength = ByteLength(bytes);
-  ++state.TextGeneration;
+  StoredText& text = state.Text.Write();
+  for (int i = 0; i < ByteLength(bytes); ++i) text.TextBuffer[i] = bytes.At(i + 1);
+  text.TextLength = ByteLength(bytes);
 }

@@ -69,7 +69,7 @@ TEST_F(InterjectionsTest, ReactionIsDrawnFromTheKeysReactions) {
           c.seed);
     SetLine("やあ");
     ClassifyUtterance(state());
-    ASSERT_EQ(state().InterjectionPending, -1);
+    ASSERT_EQ(state().Kind, TurnKind::Interjection);
     ReplyToInterjection(state());
     EXPECT_EQ(state().MatchCount, 2);
     EXPECT_EQ(TakeFlow(), Said(c.reply));

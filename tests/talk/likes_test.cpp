@@ -9,6 +9,8 @@
 
 namespace {
 
+using enum SentenceCode;
+
 const std::vector<std::string> kLikes = {
     "わたし　すき　タピオカ",
     "鳥　すき　メロン",            // not the persona's like
@@ -23,7 +25,7 @@ class LikesTest : public PersonaTest {
  protected:
   // The previous turn as the classifier left it.
   void PreviousUtterance(const std::string& w1, const std::string& w2, const std::string& w3,
-                         int type = PlainStatement) {
+                         SentenceCode type = PlainStatement) {
     SetLine(w1 + "　" + w2 + "　" + w3);
     state().InputWords[1] = S(w1);
     state().InputWords[2] = S(w2);
@@ -45,7 +47,7 @@ TEST_F(LikesTest, LearnsTheFirstWordOfTheAnswer) {
   EXPECT_EQ(TakeFlow(),
             AskedAbout("タピオカ") + Typed("くだもの　です") + Said("ほい、おぼえたよ～ん。"));
   EXPECT_EQ(StoredText(), before + Cp932("タピオカ　は　くだもの") + "\r\n");
-  EXPECT_EQ(state().TextLength, static_cast<int>(StoredText().size()));
+  EXPECT_EQ(state().Text->TextLength, static_cast<int>(StoredText().size()));
   EXPECT_EQ(state().InputWords[1], S("タピオカ"));
   EXPECT_EQ(state().InputWords[2], S("は"));
   EXPECT_EQ(state().InputWords[3], S("くだもの"));
@@ -95,7 +97,7 @@ struct SilentCase {
   const char* line;  // the previous line, InputLine at the top of the turn
   const char* w1;    // its first and third words
   const char* w3;
-  int type;
+  SentenceCode type;
 };
 
 const SilentCase kSilentCases[] = {

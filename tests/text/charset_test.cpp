@@ -74,7 +74,7 @@ TEST(Charset, Cp932CharToUnicode) {
 TEST(Literal, ATextWithoutAShiftJisFormStopsTheRun) {
   EXPECT_EQ(Sjis("ぽにるん").View(), "\x82\xDB\x82\xC9\x82\xE9\x82\xF1");
   try {
-    Sjis("にんじん😀");
+    static_cast<void>(Sjis("にんじん😀"));
     FAIL() << "no stop";
   } catch (const RunStopped& stopped) {
     EXPECT_EQ(stopped.cause, FatalCause::SystemFailure);

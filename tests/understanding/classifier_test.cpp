@@ -16,16 +16,12 @@ const std::vector<std::string> kKnowledge = {
     "＠あいさつ　は　こんにちは",
 };
 
-// The flags a line sets; every flag not named stays 0.
+// What a line makes of the turn; SentenceType stays Unclassified and NotUnderstood false unless
+// named.
 struct Flags {
-  int farewell = 0;
-  int help = 0;
-  int learn = 0;
-  int wants_answer = 0;
-  int type = 0;
-  int empty = 0;
-  int interjection = 0;
-  int not_understood = 0;
+  TurnKind kind = TurnKind::None;
+  SentenceCode type = SentenceCode::Unclassified;
+  bool not_understood = false;
 };
 
 // A key handed to the chain lists: its word and the side mark of its row.
@@ -42,48 +38,60 @@ struct DecisionCase {
 
 const DecisionCase kDecisionCases[] = {
     // Farewells: only the first word counts.
-    {"ばいばい", {.farewell = -1}, {}},
-    {"さよなら", {.farewell = -1}, {}},
-    {"Bye", {.farewell = -1}, {}},
-    {"ｂｙｅ", {.farewell = -1}, {}},
-    {"BYEBYE", {.farewell = -1}, {}},
-    {"ばいばい　またね", {.farewell = -1}, {}},
-    {"ＢＹＥ　は　ここ　です？", {.farewell = -1}, {}},
+    {"ばいばい", {.kind = TurnKind::Farewell}, {}},
+    {"さよなら", {.kind = TurnKind::Farewell}, {}},
+    {"Bye", {.kind = TurnKind::Farewell}, {}},
+    {"ｂｙｅ", {.kind = TurnKind::Farewell}, {}},
+    {"BYEBYE", {.kind = TurnKind::Farewell}, {}},
+    {"ばいばい　またね", {.kind = TurnKind::Farewell}, {}},
+    {"ＢＹＥ　は　ここ　です？", {.kind = TurnKind::Farewell}, {}},
     // Help texts.
-    {"?", {.help = -1}, {}},
-    {"？", {.help = -1}, {}},
-    {"文法？", {.help = 1}, {}},
+    {"?", {.kind = TurnKind::Help}, {}},
+    {"？", {.kind = TurnKind::Help}, {}},
+    {"文法？", {.kind = TurnKind::Grammar}, {}},
     // "文法?" with the half-width mark is a one-word utterance without a reaction.
-    {"文法?", {.not_understood = -1}, {}},
+    {"文法?", {.kind = TurnKind::NotUnderstood, .not_understood = true}, {}},
     // Questions and statements.
-    {"明日の天気　は　どう　でしょうか？", {.wants_answer = -1, .type = 3}, {}},
-    {"だれ　どこでなにする　なに　でしだっけ？", {.wants_answer = -1, .type = 2}, {}},
-    {"ぽにるん　すき　なに　なのです？", {.wants_answer = -1, .type = 2}, {{"ぽにるん", " 2"}}},
-    {"どうぶつ　は　かわいい　ですか？", {.wants_answer = -1, .type = 2}, {{"かわいい", " 0"}}},
+    {"明日の天気　は　どう　でしょうか？",
+     {.kind = TurnKind::Answer, .type = SentenceCode::FullMatchQuestion},
+     {}},
+    {"だれ　どこでなにする　なに　でしだっけ？",
+     {.kind = TurnKind::Answer, .type = SentenceCode::GeneralQuestion},
+     {}},
+    {"ぽにるん　すき　なに　なのです？",
+     {.kind = TurnKind::Answer, .type = SentenceCode::GeneralQuestion},
+     {{"ぽにるん", " 2"}}},
+    {"どうぶつ　は　かわいい　ですか？",
+     {.kind = TurnKind::Answer, .type = SentenceCode::GeneralQuestion},
+     {{"かわいい", " 0"}}},
     {"どうして　鳥　は　空を自由にとべる　の？",
-     {.wants_answer = -1, .type = 6},
+     {.kind = TurnKind::Answer, .type = SentenceCode::ReasonQuestion},
      {{"鳥", " 2"}, {"空を自由にとべる", " 0"}}},
     {"ぽにるん　すき　タピオカ　なのです？",
-     {.wants_answer = -1, .type = 1},
+     {.kind = TurnKind::Answer, .type = SentenceCode::TruthQuestion},
      {{"ぽにるん", " 2"}, {"タピオカ", " 0"}}},
     {"ぽにるん　すき　タピオカ",
-     {.wants_answer = -1, .type = 4},
+     {.kind = TurnKind::Answer, .type = SentenceCode::PlainStatement},
      {{"ぽにるん", " 2"}, {"タピオカ", " 0"}}},
     // A half-width "?" does not end a question.
     {"ぽにるん　すき　タピオカ　です?",
-     {.wants_answer = -1, .type = 4},
+     {.kind = TurnKind::Answer, .type = SentenceCode::PlainStatement},
      {{"ぽにるん", " 2"}, {"タピオカ", " 0"}}},
     // Six or more words are a statement whatever their last word.
-    {"１　２　３　４　５　６？", {.wants_answer = -1, .type = 4}, {{"１", " 2"}, {"３", " 0"}}},
+    {"１　２　３　４　５　６？",
+     {.kind = TurnKind::Answer, .type = SentenceCode::PlainStatement},
+     {{"１", " 2"}, {"３", " 0"}}},
     // Three words after "おぼえて" are needed for a remember-command.
-    {"おぼえて　Ａ　Ｂ", {.wants_answer = -1, .type = 4}, {{"おぼえて", " 2"}, {"Ｂ", " 0"}}},
+    {"おぼえて　Ａ　Ｂ",
+     {.kind = TurnKind::Answer, .type = SentenceCode::PlainStatement},
+     {{"おぼえて", " 2"}, {"Ｂ", " 0"}}},
     // Empty first word with at most two words.
-    {"", {.empty = -1}, {}},
-    {"　Ａ", {.empty = -1}, {}},
+    {"", {.kind = TurnKind::Empty}, {}},
+    {"　Ａ", {.kind = TurnKind::Empty}, {}},
     // One or two words: an interjection with a stored reaction key, or not understood.
-    {"やあ", {.interjection = -1}, {}},
-    {"やあ　ぽにるん", {.interjection = -1}, {}},
-    {"ほげ", {.not_understood = -1}, {}},
+    {"やあ", {.kind = TurnKind::Interjection}, {}},
+    {"やあ　ぽにるん", {.kind = TurnKind::Interjection}, {}},
+    {"ほげ", {.kind = TurnKind::NotUnderstood, .not_understood = true}, {}},
 };
 
 class ClassifierTest : public PersonaTest {};
@@ -94,13 +102,8 @@ TEST_F(ClassifierTest, EveryLineEndsInOneRowOfTheDecisionTable) {
     Start(kKnowledge);
     SetLine(c.line);
     ClassifyUtterance(state());
-    EXPECT_EQ(state().Farewell, c.flags.farewell);
-    EXPECT_EQ(state().HelpRequest, c.flags.help);
-    EXPECT_EQ(state().LearnRequest, c.flags.learn);
-    EXPECT_EQ(state().WantsAnswer, c.flags.wants_answer);
+    EXPECT_EQ(state().Kind, c.flags.kind);
     EXPECT_EQ(state().SentenceType, c.flags.type);
-    EXPECT_EQ(state().EmptyInput, c.flags.empty);
-    EXPECT_EQ(state().InterjectionPending, c.flags.interjection);
     EXPECT_EQ(state().NotUnderstood, c.flags.not_understood);
     ASSERT_EQ(state().ChainDepth, static_cast<int>(c.seeded.size()));
     for (int row = 0; row < state().ChainDepth; ++row) {
@@ -156,8 +159,7 @@ TEST_F(ClassifierTest, RememberCommandKeepsTheSentenceAndChecksForADuplicate) {
     Start(kKnowledge);
     SetLine(c.line);
     ClassifyUtterance(state());
-    EXPECT_EQ(state().LearnRequest, -1);
-    EXPECT_EQ(state().WantsAnswer, 0);
+    EXPECT_EQ(state().Kind, TurnKind::Learn);
     EXPECT_EQ(state().InputLine, S(c.stored) + BytesToText({13, 10}));
     if (c.known) {
       EXPECT_EQ(state().MatchFlag, 0);
@@ -189,9 +191,9 @@ TEST_F(ClassifierTest, QuestionWordInTheVerbSlotWithoutSuruGetsTheHintAndIsStill
   SetLine("Ａ　なに　Ｂ　ですか？");
   ClassifyUtterance(state());
   EXPECT_EQ(TakeFlow(), Said("動詞疑問詞句の語尾には「する」をつけてねー！"));
-  EXPECT_EQ(state().NotUnderstood, -1);
-  EXPECT_EQ(state().WantsAnswer, -1);
-  EXPECT_EQ(state().SentenceType, GeneralQuestion);
+  EXPECT_TRUE(state().NotUnderstood);
+  EXPECT_EQ(state().Kind, TurnKind::Answer);
+  EXPECT_EQ(state().SentenceType, SentenceCode::GeneralQuestion);
   ASSERT_EQ(state().ChainDepth, 1);
   EXPECT_EQ(state().ChainTable(0, 1), S("Ａ"));
 }
@@ -240,7 +242,7 @@ TEST_F(ClassifierTest, MarkQuestionWordsScansEveryByteOfTheFirstThreeSlots) {
     // Slots 4 and 5 are copied and never marked.
     EXPECT_EQ(state().QueryWords[4], S(c.words[3]));
     EXPECT_EQ(state().QueryWords[5], S("なに"));
-    EXPECT_EQ(state().NotUnderstood, c.hint ? -1 : 0);
+    EXPECT_EQ(state().NotUnderstood, c.hint);
     EXPECT_EQ(TakeFlow(), c.hint ? Said("動詞疑問詞句の語尾には「する」をつけてねー！") : "");
     TearDown();
   }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/device.h"
+#include "console/notice.h"
 #include "exchange/commands.h"
 #include "exchange/knowledge_import.h"
 #include "knowledge/knowledge_file.h"

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/notice.h"
 #include "dialogue/dialogue_loop.h"
 #include "knowledge/foreign_file.h"
 #include "knowledge/knowledge_file.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cursor_walk.h"
+#include "console/notice.h"
 #include "console/typed_text.h"
 #include "picture/font.h"
 #include "picture/live_picture.h"

@@ -1,0 +1,56 @@
+#include "console/line_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace {
+
+// The page's events that stand for the keys of the line editor (web/src/web_device.cpp).
+const std::map<std::string, Key::Kind> kPageEventKinds = {
+    {"clearLine", Key::Kind::ClearLine},
+    {"Home", Key::Kind::Home},
+    {"End", Key::Kind::End},
+    {"ArrowLeft", Key::Kind::Left},
+    {"ArrowRight", Key::Kind::Right},
+    {"Backspace", Key::Kind::Backspace},
+    {"endOfInput", Key::Kind::EndOfInput},
+    {"endOrDelete", Key::Kind::EndOrDelete},
+};
+
+TEST(LineKeysTest, EachLetterInEitherCase) {
+  for (const LineKey& key : kLineKeys) {
+    EXPECT_EQ(LineKeyOfLetter(key.letter), key.kind) << key.letter;
+    EXPECT_EQ(LineKeyOfLetter(static_cast<char>(key.letter - 'A' + 'a')), key.kind) << key.letter;
+  }
+  for (const char letter : {'G', 'z', 'M', 'Z', '@', '['}) {
+    EXPECT_EQ(LineKeyOfLetter(letter), std::nullopt) << letter;
+  }
+}
+
+// The page spells the Ctrl letters in its script: they must be the console's, no more, no fewer.
+TEST(LineKeysTest, ThePageHasTheSameLetters) {
+  std::ifstream in(std::string(PONIRUN_TEST_DATA) + "/../web/site/page.js");
+  ASSERT_TRUE(in) << "web/site/page.js";
+  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::smatch table;
+  ASSERT_TRUE(std::regex_search(script, table, std::regex(R"(byLetter = \{([^}]*)\})")));
+  const std::string entries = table[1];
+  std::map<char, Key::Kind> page;
+  const std::regex entry(R"(([a-z]): PageEvent\.(\w+))");
+  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    const std::string event = (*it)[2];
+    ASSERT_TRUE(kPageEventKinds.contains(event)) << event;
+    page[static_cast<char>((*it)[1].str()[0] - 'a' + 'A')] = kPageEventKinds.at(event);
+  }
+  std::map<char, Key::Kind> console;
+  for (const LineKey& key : kLineKeys) console[key.letter] = key.kind;
+  EXPECT_EQ(page, console);
+}
+
+}  // namespace
