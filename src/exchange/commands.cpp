@@ -14,6 +14,7 @@
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -22,14 +23,18 @@ std::optional<std::string> ReadWhole(const std::string& in, std::ostream& errors
   if (in != "-") {
     file.open(in, std::ios::binary);
     if (!file) {
-      errors << "ponirun: cannot read " << in << ": " << std::strerror(errno) << "\n";
+      errors << "ponirun: " << Filled(_("cannot read {1}: {2}"), {in, std::strerror(errno)})
+             << "\n";
       return std::nullopt;
     }
   }
   std::istream& source = in == "-" ? std::cin : file;
   std::string text{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
   if (source.bad()) {
-    errors << "ponirun: cannot read " << (in == "-" ? "the standard input" : in) << "\n";
+    errors << "ponirun: "
+           << (in == "-" ? std::string(_("cannot read the standard input"))
+                         : Filled(_("cannot read {1}"), {in}))
+           << "\n";
     return std::nullopt;
   }
   return text;
@@ -47,14 +52,15 @@ int ExportKnowledge(const std::string& file, const std::string& out, TextEncodin
   if (out == "-") {
     std::cout << text << std::flush;
     if (std::cout) return 0;
-    std::cerr << "ponirun: cannot write the standard output\n";
+    std::cerr << "ponirun: " << _("cannot write the standard output") << "\n";
     return 1;
   }
   std::ofstream written(out, std::ios::binary | std::ios::trunc);
   written << text;
   written.close();
   if (written) return 0;
-  std::cerr << "ponirun: cannot write " << out << ": " << std::strerror(errno) << "\n";
+  std::cerr << "ponirun: " << Filled(_("cannot write {1}: {2}"), {out, std::strerror(errno)})
+            << "\n";
   return 1;
 }
 
@@ -67,10 +73,12 @@ int ImportKnowledge(DialogueState& state, bool created, const std::string& in,
       const ImportReport result = ImportKnowledgeText(state, *text, encoding);
       const std::string source = in == "-" ? "stdin" : in;
       for (const ImportReport::Refused& refused : result.refused) {
-        errors << "ponirun: " << source << ":" << refused.line
-               << ": refused: " << EnglishReason(refused.why) << "\n";
+        errors << "ponirun: "
+               << Filled(_("{1}:{2}: refused: {3}"),
+                         {source, std::to_string(refused.line), RefusalReason(refused.why)})
+               << "\n";
       }
-      report << EnglishSummary(result) << "\n";
+      report << ImportSummary(result) << "\n";
       status = result.refused.empty() && result.bytes_over == 0 ? 0 : 1;
     } catch (const RunStopped& stop) {
       errors << "ponirun: " << stop.where << ": " << stop.detail << "\n";

@@ -10,6 +10,7 @@
 #include "record/dialogue_state.h"
 #include "text/charset.h"
 #include "text/shared_texts.h"
+#include "text/translation.h"
 #include "understanding/duplicate_scan.h"
 #include "understanding/input_splitter.h"
 
@@ -164,17 +165,24 @@ ImportReport ImportKnowledgeText(DialogueState& state, std::string_view text,
   return report;
 }
 
-std::string EnglishSummary(const ImportReport& report) {
-  std::string summary;
-  if (!report.registered_name.Empty())
-    summary += "registered the name " + Cp932ToUtf8(report.registered_name.View()) + "; ";
-  const std::string rest = std::to_string(report.known) + " already known, " +
-                           std::to_string(report.refused.size()) + " refused";
-  if (report.bytes_over == 0) return summary + std::to_string(report.taught) + " taught, " + rest;
-  return summary + "nothing taught: the " + std::to_string(report.taught) +
-         (report.taught == 1 ? " new line is " : " new lines are ") +
-         std::to_string(report.bytes_over) + " bytes more than the knowledge file has room for (" +
-         std::to_string(kTextCapacity) + " bytes of text); " + rest;
+std::string ImportSummary(const ImportReport& report) {
+  const std::string taught = std::to_string(report.taught);
+  const std::string known = std::to_string(report.known);
+  const std::string refused = std::to_string(report.refused.size());
+  const std::string summary =
+      report.bytes_over == 0
+          ? Filled(_("{1} taught, {2} already known, {3} refused"), {taught, known, refused})
+          : Filled(report.taught == 1
+                       ? _("nothing taught: the {1} new line is {2} bytes more than the knowledge "
+                           "file has room for ({3} bytes of text); {4} already known, {5} refused")
+                       : _("nothing taught: the {1} new lines are {2} bytes more than the "
+                           "knowledge file has room for ({3} bytes of text); {4} already known, "
+                           "{5} refused"),
+                   {taught, std::to_string(report.bytes_over), std::to_string(kTextCapacity), known,
+                    refused});
+  if (report.registered_name.Empty()) return summary;
+  return Filled(_("registered the name {1}; {2}"),
+                {Cp932ToUtf8(report.registered_name.View()), summary});
 }
 
 std::string JapaneseSummary(const ImportReport& report) {

@@ -35,6 +35,7 @@ struct ImportReport {
 ImportReport ImportKnowledgeText(DialogueState& state, std::string_view text,
                                  TextEncoding encoding);
 
-// The report in a line of English and one of Japanese (UTF-8), without the refused lines.
-std::string EnglishSummary(const ImportReport& report);
+// The report without the refused lines, in a line of the user's language (the program's
+// messages) and in one of the page's Japanese (UTF-8).
+std::string ImportSummary(const ImportReport& report);
 std::string JapaneseSummary(const ImportReport& report);

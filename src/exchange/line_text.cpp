@@ -6,6 +6,7 @@
 #include "console/cursor_walk.h"
 #include "console/line_editor.h"
 #include "text/charset.h"
+#include "text/translation.h"
 #include "text/utf8.h"
 
 namespace {
@@ -159,29 +160,31 @@ LineFromText ReadLineText(std::string_view line, TextEncoding encoding) {
   return result;
 }
 
-std::string EnglishReason(const LineRefusal& refusal) {
+std::string RefusalReason(const LineRefusal& refusal) {
   const std::string count = std::to_string(refusal.count);
   switch (refusal.kind) {
     case LineRefusal::Kind::None:
       return {};
     case LineRefusal::Kind::NotUtf8:
-      return "the line is not UTF-8";
+      return _("the line is not UTF-8");
     case LineRefusal::Kind::NoCp932Form:
-      return "\"" + refusal.detail + "\" has no Shift-JIS (CP932) form";
+      return Filled(_("\"{1}\" has no Shift-JIS (CP932) form"), {refusal.detail});
     case LineRefusal::Kind::NoCharacter:
-      return "the bytes " + refusal.detail + " are no Shift-JIS (CP932) character";
+      return Filled(_("the bytes {1} are no Shift-JIS (CP932) character"), {refusal.detail});
     case LineRefusal::Kind::BadEscape:
-      return "a backslash begins neither \\\\ nor \\xHH";
+      return _("a backslash begins neither \\\\ nor \\xHH");
     case LineRefusal::Kind::ControlCharacter:
-      return "it holds the control character " + refusal.detail;
+      return Filled(_("it holds the control character {1}"), {refusal.detail});
     case LineRefusal::Kind::TooLong:
-      return "it is " + count + " bytes in Shift-JIS, more than the " +
-             std::to_string(kMaxLineBytes) + " of a typed line";
+      return Filled(_("it is {1} bytes in Shift-JIS, more than the {2} of a typed line"),
+                    {count, std::to_string(kMaxLineBytes)});
     case LineRefusal::Kind::TooFewWords:
-      return "it has " + count + (refusal.count == 1 ? " word" : " words") +
-             "; a sentence has at least 3, separated by \"　\"";
+      return Filled(refusal.count == 1
+                        ? _("it has {1} word; a sentence has at least 3, separated by \"　\"")
+                        : _("it has {1} words; a sentence has at least 3, separated by \"　\""),
+                    {count});
     case LineRefusal::Kind::EmptyWord:
-      return "its word " + count + " is empty (two \"　\" in a row, or one at an end)";
+      return Filled(_("its word {1} is empty (two \"　\" in a row, or one at an end)"), {count});
   }
   return {};
 }

@@ -43,6 +43,7 @@ struct LineFromText {
 // character, at most 255 bytes. The escapes of WriteLineText give back their bytes.
 LineFromText ReadLineText(std::string_view line, TextEncoding encoding);
 
-// The line's refusal in a sentence of English and of Japanese (UTF-8).
-std::string EnglishReason(const LineRefusal& refusal);
+// The line's refusal in a sentence of the user's language (the program's messages), and in the
+// Japanese of the page (UTF-8).
+std::string RefusalReason(const LineRefusal& refusal);
 std::string JapaneseReason(const LineRefusal& refusal);

@@ -155,6 +155,22 @@ const OptionRow kOptions[] = {
        }
        return std::string();
      }},
+    {"ambiguous-width", 0, "W",
+     N_("how the terminal draws characters of ambiguous\n"
+        "width (East Asian Width A): narrow, wide, or\n"
+        "detect by asking it at start (default)"),
+     [](RunOptions& options, const std::string& value) {
+       if (value == "narrow") {
+         options.ambiguous_width = AmbiguousWidthChoice::Narrow;
+       } else if (value == "wide") {
+         options.ambiguous_width = AmbiguousWidthChoice::Wide;
+       } else if (value == "detect") {
+         options.ambiguous_width = AmbiguousWidthChoice::Detect;
+       } else {
+         return Filled(_("--ambiguous-width is narrow, wide or detect, not '{1}'"), {value});
+       }
+       return std::string();
+     }},
     {"screenshot", 0, "FILE",
      N_("write the screen as a PNG picture right before\n"
         "the farewell"),
@@ -252,7 +268,9 @@ std::string UsageText(const std::string& file) {
                                             : std::string("      --");
     names += row.name;
     if (row.value_name != nullptr) names += std::string(" ") + row.value_name;
-    names.resize(std::max(names.size() + 2, kHelpColumn), ' ');
+    // Names too long for their column stand on a line of their own.
+    if (names.size() + 2 > kHelpColumn) names += "\n";
+    names.resize(names.back() == '\n' ? names.size() + kHelpColumn : kHelpColumn, ' ');
     usage += names;
     for (const char* letter = _(row.help); *letter != '\0'; ++letter) {
       usage += *letter;

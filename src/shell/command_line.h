@@ -7,6 +7,9 @@
 
 #include "plain/plain_device.h"
 
+// How the terminal draws the characters of ambiguous width: asked of it, or as the user says.
+enum class AmbiguousWidthChoice { Detect, Narrow, Wide };
+
 struct RunOptions {
   enum class Front { Automatic, Plain, Window };
   Front front = Front::Automatic;  // Automatic: the terminal when stdin and stdout are terminals
@@ -14,7 +17,8 @@ struct RunOptions {
   std::string file_folder;         // without --file: the folder to make before the file is created
   std::optional<int> seed;         // in place of the clock seed
   StreamEncoding encoding = StreamEncoding::Utf8;
-  int scale = 2;           // the window's integer scale
+  int scale = 2;  // the window's integer scale
+  AmbiguousWidthChoice ambiguous_width = AmbiguousWidthChoice::Detect;  // in the terminal
   std::string screenshot;  // PNG written right before the farewell clears the screen
   // In place of a dialogue: the knowledge as text to a file ("-": stdout), a text of sentences
   // taught from a file ("-": stdin), or the picture of the knowledge (.svg, .png or .dot), only

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "dialogue/dialogue_loop.h"
 #include "exchange/commands.h"
@@ -27,20 +28,34 @@
 
 namespace {
 
+#if PONIRUN_TERMINAL
+// The width --ambiguous-width gives; none when the terminal is to be asked.
+std::optional<AmbiguousWidth> AmbiguousWidthOf(AmbiguousWidthChoice choice) {
+  switch (choice) {
+    case AmbiguousWidthChoice::Narrow:
+      return AmbiguousWidth::Narrow;
+    case AmbiguousWidthChoice::Wide:
+      return AmbiguousWidth::Wide;
+    case AmbiguousWidthChoice::Detect:
+      break;
+  }
+  return std::nullopt;
+}
+#endif
+
 // The terminal and the window where the build has them (the browser's has neither); a build
 // without one says so when it is asked for.
-std::unique_ptr<Device> MakeScreenDevice(RunOptions::Front front, [[maybe_unused]] int scale,
-                                         std::string& error) {
-  if (front == RunOptions::Front::Window) {
+std::unique_ptr<Device> MakeScreenDevice(const RunOptions& options, std::string& error) {
+  if (options.front == RunOptions::Front::Window) {
 #if PONIRUN_WINDOW
-    return MakeWindowDevice(scale, error);
+    return MakeWindowDevice(options.scale, error);
 #else
     error = "this build has no window front end; use --plain";
     return nullptr;
 #endif
   }
 #if PONIRUN_TERMINAL
-  return MakeTerminalDevice(error);
+  return MakeTerminalDevice(AmbiguousWidthOf(options.ambiguous_width), error);
 #else
   error = "this build has no terminal front end; use --plain";
   return nullptr;
@@ -51,9 +66,9 @@ std::unique_ptr<Device> MakeDevice(const RunOptions& options, std::string& error
   const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   switch (options.front) {
     case RunOptions::Front::Window:
-      return MakeScreenDevice(options.front, options.scale, error);
+      return MakeScreenDevice(options, error);
     case RunOptions::Front::Automatic:
-      if (terminal) return MakeScreenDevice(options.front, options.scale, error);
+      if (terminal) return MakeScreenDevice(options, error);
       [[fallthrough]];
     case RunOptions::Front::Plain:
       break;

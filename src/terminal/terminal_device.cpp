@@ -30,10 +30,12 @@
 #include "console/notice_row.h"
 #include "picture/screenshot_name.h"
 #include "terminal/terminal_colours.h"
+#include "terminal/terminal_device.h"
 #include "terminal/terminal_frame.h"
 #include "terminal/terminal_keys.h"
 #include "terminal/terminal_signals.h"
 #include "terminal/typed_bytes.h"
+#include "terminal/width_probe.h"
 #include "text/translation.h"
 
 namespace {
@@ -47,7 +49,11 @@ constexpr size_t kTypedBlockBytes = 4096;
 // How long the rest of a key's sequence may take after its escape.
 constexpr int kEscapeDelayMilliseconds = 25;
 
-constexpr wchar_t kUpperHalfBlock = L'\u2580';
+// How long the terminal may take to report where the cursor went: the terminals that answer
+// do so at once, also over a slow connection; a terminal that never answers costs this once.
+constexpr std::chrono::milliseconds kCursorReportLimit{1000};
+// The code of a cursor report that came after the probe had stopped waiting for it.
+constexpr int kLateCursorReport = KEY_MAX + 1;
 
 bool LocaleIsUtf8() {
   std::string codeset = nl_langinfo(CODESET);
@@ -117,11 +123,15 @@ bool TerminalGone() {
 
 class TerminalDevice final : public Device {
  public:
-  TerminalDevice(SCREEN* terminal, ColourDepth depth, bool alternate_screen)
+  TerminalDevice(SCREEN* terminal, ColourDepth depth, bool alternate_screen, AmbiguousWidth width,
+                 std::string_view typed_ahead)
       : terminal_(terminal),
         depth_(depth),
         alternate_screen_(alternate_screen),
-        typed_(CursesKeyLookup) {}
+        width_(width),
+        typed_(CursesKeyLookup) {
+    typed_.Add(typed_ahead);
+  }
 
   ~TerminalDevice() override {
     endwin();
@@ -292,7 +302,7 @@ class TerminalDevice final : public Device {
     if (bell_owed_) Bell();
     const bool graphics = depth_ == ColourDepth::Indexed || depth_ == ColourDepth::Direct;
     if (graphics) graphics_.Update(screen);
-    frame_ = BuildFrame(screen, graphics ? &graphics_ : nullptr);
+    frame_ = BuildFrame(screen, graphics ? &graphics_ : nullptr, width_);
     caret_visible_ = screen.caret_visible;
     caret_row_ = screen.caret_row;
     caret_column_ = screen.caret_column;
@@ -353,24 +363,27 @@ class TerminalDevice final : public Device {
     const bool reverse = cell.colour & 8;
     if (cell.glyph == 0) {
       // Reverse video covers the whole cell; otherwise the graphics show.
-      const int upper = GraphicsColourNumber(depth_, cell.upper);
-      const int lower = GraphicsColourNumber(depth_, cell.lower);
+      const int fore = GraphicsColourNumber(depth_, cell.fore);
+      const int back = GraphicsColourNumber(depth_, cell.back);
       if (reverse) {
         Put(r, c, L' ', Pair(text, text), A_NORMAL);
-      } else if (upper == lower) {
-        Put(r, c, L' ', Pair(text, lower), A_NORMAL);
+      } else if (fore == back) {
+        Put(r, c, L' ', Pair(text, back), A_NORMAL);
       } else {
-        Put(r, c, kUpperHalfBlock, Pair(upper, lower), A_NORMAL);
+        Put(r, c, static_cast<wchar_t>(HalfBlockOf(width_)), Pair(fore, back), A_NORMAL);
       }
       return;
     }
-    const int pair = Pair(text, GraphicsColourNumber(depth_, cell.upper));
+    const int pair = Pair(text, GraphicsColourNumber(depth_, cell.fore));
     const attr_t reverse_attribute = reverse ? A_REVERSE : A_NORMAL;
-    Put(r, c, static_cast<wchar_t>(cell.glyph), pair,
-        ((cell.colour & 16) ? A_BLINK : A_NORMAL) | reverse_attribute);
+    const attr_t blink = (cell.colour & 16) ? A_BLINK : A_NORMAL;
+    Put(r, c, static_cast<wchar_t>(cell.glyph), pair, blink | reverse_attribute);
     // A glyph one column narrower than its cells: the next column is drawn on its own, so
     // whatever follows stays in its cell.
-    if (cell.pad) Put(r, c + 1, L' ', pair, reverse_attribute);
+    if (cell.tail != 0) {
+      Put(r, c + 1, static_cast<wchar_t>(cell.tail), pair,
+          (cell.tail == U' ' ? A_NORMAL : blink) | reverse_attribute);
+    }
   }
 
   void Put(int r, int c, wchar_t glyph, int pair, attr_t attributes) {
@@ -388,6 +401,7 @@ class TerminalDevice final : public Device {
   SCREEN* terminal_;
   ColourDepth depth_;
   bool alternate_screen_;             // the terminal switches to a screen of its own while we run
+  AmbiguousWidth width_;              // how the terminal draws the ambiguous characters
   bool hung_up_ = false;              // the terminal is gone; every read is the end of input
   bool bell_owed_ = false;            // a bell came in a burst of keys
   TypedBytes typed_;                  // bytes read in a block, not yet taken as keys
@@ -403,9 +417,33 @@ class TerminalDevice final : public Device {
   std::optional<std::string> keyed_notice_;  // what F12 said, on the last row until a key
 };
 
+// Whether the terminal draws ambiguous characters wide, asked before anything is drawn: an
+// upper half-block (ambiguous) printed in the top left corner, the cursor's column reported.
+// The corner is drawn over with the first screen; keys typed meanwhile go to `typed_ahead`.
+AmbiguousWidth DetectAmbiguousWidth(std::string& typed_ahead) {
+  if (!isatty(STDOUT_FILENO) || !HasCapability("u7")) return AmbiguousWidth::Narrow;
+  std::string request = tiparm(tigetstr("cup"), 0, 0);
+  request += "\u2580";
+  request += tigetstr("u7");
+  refresh();  // what ncurses has yet to write comes first
+  const WidthProbe probe =
+      ProbeAmbiguousWidth(STDIN_FILENO, STDOUT_FILENO, request, kCursorReportLimit);
+  clearok(curscr, TRUE);
+  typed_ahead = probe.typed;
+  if (!probe.answered) {
+    // A report that comes later is no key: the character was printed in the first column.
+    for (const char* late : {"\033[1;2R", "\033[1;3R"}) {
+      define_key(late, 0);
+      define_key(late, kLateCursorReport);
+    }
+  }
+  return probe.width;
+}
+
 }  // namespace
 
-std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
+std::unique_ptr<Device> MakeTerminalDevice(std::optional<AmbiguousWidth> ambiguous_width,
+                                           std::string& error) {
   std::setlocale(LC_ALL, "");
   if (!LocaleIsUtf8()) {
     error =
@@ -448,5 +486,9 @@ std::unique_ptr<Device> MakeTerminalDevice(std::string& error) {
     depth = ChooseColourDepth(COLORS);
   }
   InstallTerminalSignals(modes, RestoreSequence());
-  return std::make_unique<TerminalDevice>(terminal, depth, HasCapability("smcup"));
+  std::string typed_ahead;
+  const AmbiguousWidth width =
+      ambiguous_width ? *ambiguous_width : DetectAmbiguousWidth(typed_ahead);
+  return std::make_unique<TerminalDevice>(terminal, depth, HasCapability("smcup"), width,
+                                          typed_ahead);
 }

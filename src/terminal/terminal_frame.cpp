@@ -13,6 +13,8 @@
 namespace {
 
 constexpr char32_t kReplacement = U'\uFFFD';
+constexpr char32_t kUpperHalfBlock = U'\u2580';
+constexpr char32_t kRightHalfBlock = U'\u2590';
 
 // The mean of intensities 0–15 on the scale 0–255 of the palette's colours (v × 17), rounded.
 uint8_t Mean(int sum, int pixels) {
@@ -24,20 +26,20 @@ Rgb MeanColour(const ColourSum& s) {
   return {Mean(s.r, s.pixels), Mean(s.g, s.pixels), Mean(s.b, s.pixels)};
 }
 
-// The 8 × 8 pixels of one half of a cell (row and column 0-based, half 0 upper, 1 lower).
-ColourSum HalfCellSum(const Screen& screen, int row, int column, int half) {
+// The 4 × 8 pixels of one quarter of a cell (row and column 0-based; q as in Quarter).
+ColourSum QuarterSum(const Screen& screen, int row, int column, int q) {
   ColourSum sum;
-  const int top = row * 16 + half * 8;
-  const int left = column * 8;
+  const int top = row * 16 + (q / 2) * 8;
+  const int left = column * 8 + (q % 2) * 4;
   for (int y = top; y < top + 8; ++y) {
-    for (int x = left; x < left + 8; ++x) {
+    for (int x = left; x < left + 4; ++x) {
       const uint16_t colour = screen.palette[screen.Pixel(x, y) & 0x0F];
       sum.g += (colour >> 8) & 0x0F;
       sum.r += (colour >> 4) & 0x0F;
       sum.b += colour & 0x0F;
     }
   }
-  sum.pixels = 64;
+  sum.pixels = 32;
   return sum;
 }
 
@@ -57,22 +59,67 @@ bool IsBlankByte(unsigned char b) { return b <= 0x20 || b == 0x7F; }
 // A lead byte that ended its printed text is one character without a glyph: a blank cell.
 bool ShowsBlank(const Cell& cell) { return cell.lone_lead || IsBlankByte(cell.byte); }
 
+struct ShownGlyph {
+  char32_t glyph;
+  char32_t tail;  // 0, or what follows a narrow glyph in the second of its two cells
+};
+
+// The sign of a character that has no glyph or does not fit into its cells. Where ambiguous
+// characters are wide, the replacement sign is one of them: there the geta mark of two columns
+// stands in for a character of two cells, a question mark for one of one.
+ShownGlyph Replacement(int cells, AmbiguousWidth width) {
+  if (width == AmbiguousWidth::Wide)
+    return cells == 2 ? ShownGlyph{U'\u3013', 0} : ShownGlyph{U'?', 0};
+  return {kReplacement, cells == 2 ? U' ' : 0};
+}
+
+// Characters of unambiguous width in the place of ambiguous ones of two cells that the
+// program's own texts use or that look alike: the half-width forms, two periods for the
+// two-dot leader. The others become the replacement sign.
+constexpr struct {
+  char32_t ambiguous;
+  ShownGlyph stand_in;
+} kStandIns[] = {
+    {U'\u2025', {U'.', U'.'}},       // ‥
+    {U'\u2026', {U'\u22EF', U' '}},  // … as ⋯
+    {U'\u2190', {U'\uFFE9', U' '}},  // ← ￩
+    {U'\u2191', {U'\uFFEA', U' '}},  // ↑ ￪
+    {U'\u2192', {U'\uFFEB', U' '}},  // → ￫
+    {U'\u2193', {U'\uFFEC', U' '}},  // ↓ ￬
+    {U'\u2502', {U'\uFFE8', U' '}},  // │ ￨
+    {U'\u25A0', {U'\uFFED', U' '}},  // ■ ￭
+    {U'\u25CB', {U'\uFFEE', U' '}},  // ○ ￮
+    {U'\u2605', {U'\u272D', U' '}},  // ★ ✭
+    {U'\u2606', {U'\u2729', U' '}},  // ☆ ✩
+};
+
+ShownGlyph StandInOf(char32_t ambiguous, int cells) {
+  if (cells == 2) {
+    for (const auto& s : kStandIns) {
+      if (s.ambiguous == ambiguous) return s.stand_in;
+    }
+  }
+  return Replacement(cells, AmbiguousWidth::Wide);
+}
+
 // The glyph of one or two CP932 bytes, or the replacement sign when it has none or it does
 // not fit into `cells` terminal columns.
-char32_t GlyphOf(std::string_view bytes, int cells, bool& narrow) {
+ShownGlyph GlyphOf(std::string_view bytes, int cells, AmbiguousWidth width) {
   const auto unicode = UnicodeOf(bytes);
-  const int width = unicode ? ::wcwidth(static_cast<wchar_t>(*unicode)) : -1;
-  narrow = false;
-  if (width == cells) return *unicode;
-  if (width == 1 && cells == 2) {
-    narrow = true;
-    return *unicode;
+  if (unicode && width == AmbiguousWidth::Wide && IsAmbiguousWidth(*unicode)) {
+    return StandInOf(*unicode, cells);
   }
-  narrow = cells == 2;
-  return kReplacement;
+  const int columns = unicode ? ::wcwidth(static_cast<wchar_t>(*unicode)) : -1;
+  if (columns == cells) return {*unicode, 0};
+  if (columns == 1 && cells == 2) return {*unicode, U' '};
+  return Replacement(cells, width);
 }
 
 }  // namespace
+
+char32_t HalfBlockOf(AmbiguousWidth width) {
+  return width == AmbiguousWidth::Wide ? kRightHalfBlock : kUpperHalfBlock;
+}
 
 void GraphicsBehind::Update(const Screen& screen) {
   if (summed_ && screen.pixels == pixels_ && screen.palette == palette_) return;
@@ -81,22 +128,28 @@ void GraphicsBehind::Update(const Screen& screen) {
   summed_ = true;
   for (int r = 0; r < Screen::kRows; ++r) {
     for (int c = 0; c < Screen::kColumns; ++c) {
-      for (int half = 0; half < 2; ++half) {
-        halves_[static_cast<size_t>((r * Screen::kColumns + c) * 2 + half)] =
-            HalfCellSum(screen, r, c, half);
+      for (int q = 0; q < 4; ++q) {
+        quarters_[static_cast<size_t>((r * Screen::kColumns + c) * 4 + q)] =
+            QuarterSum(screen, r, c, q);
       }
     }
   }
 }
 
-Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
+Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics, AmbiguousWidth width) {
+  // The quarters under the half-block's character, and the others.
+  const bool right_half = HalfBlockOf(width) == kRightHalfBlock;
+  const int fore_quarters[2] = {right_half ? 1 : 0, right_half ? 3 : 1};
+  const int back_quarters[2] = {right_half ? 0 : 2, right_half ? 2 : 3};
   Frame frame;
   for (int r = 0; r < Screen::kRows; ++r) {
-    std::array<ColourSum, Screen::kColumns> upper{}, lower{};
+    std::array<ColourSum, Screen::kColumns> fore{}, back{};
     if (graphics && screen.graphics_mode) {
       for (int c = 0; c < Screen::kColumns; ++c) {
-        upper[c] = graphics->Half(r, c, 0);
-        lower[c] = graphics->Half(r, c, 1);
+        for (int k = 0; k < 2; ++k) {
+          fore[c] += graphics->Quarter(r, c, fore_quarters[k]);
+          back[c] += graphics->Quarter(r, c, back_quarters[k]);
+        }
       }
     }
     const auto& cells = screen.cells[static_cast<size_t>(r)];
@@ -104,8 +157,8 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
       FrameCell& out = frame[r][c];
       const Cell& cell = cells[c];
       out.colour = cell.colour;
-      ColourSum behind = upper[c];
-      behind += lower[c];
+      ColourSum behind = fore[c];
+      behind += back[c];
       // A two-byte character: a lead byte followed by a trail byte printed in the same colour.
       // A lead byte that ended its text, or whose neighbour was overwritten by other text,
       // stands alone.
@@ -113,11 +166,13 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
           IsTrailByte(cells[c + 1].byte) && cells[c + 1].colour == cell.colour) {
         const char pair[2] = {static_cast<char>(cell.byte), static_cast<char>(cells[c + 1].byte)};
         if (Cp932CharToUnicode(std::string_view(pair, 2))) {
-          out.glyph = GlyphOf(std::string_view(pair, 2), 2, out.pad);
+          const ShownGlyph glyph = GlyphOf(std::string_view(pair, 2), 2, width);
+          out.glyph = glyph.glyph;
+          out.tail = glyph.tail;
           out.cells = 2;
-          behind += upper[c + 1];
-          behind += lower[c + 1];
-          out.upper = out.lower = MeanColour(behind);
+          behind += fore[c + 1];
+          behind += back[c + 1];
+          out.fore = out.back = MeanColour(behind);
           FrameCell& second = frame[r][c + 1];
           second = out;
           second.cells = 0;
@@ -126,12 +181,14 @@ Frame BuildFrame(const Screen& screen, const GraphicsBehind* graphics) {
         }
       }
       if (ShowsBlank(cell)) {
-        out.upper = MeanColour(upper[c]);
-        out.lower = MeanColour(lower[c]);
+        out.fore = MeanColour(fore[c]);
+        out.back = MeanColour(back[c]);
       } else {
         const char single = static_cast<char>(cell.byte);
-        out.glyph = GlyphOf(std::string_view(&single, 1), 1, out.pad);
-        out.upper = out.lower = MeanColour(behind);
+        const ShownGlyph glyph = GlyphOf(std::string_view(&single, 1), 1, width);
+        out.glyph = glyph.glyph;
+        out.tail = glyph.tail;
+        out.fore = out.back = MeanColour(behind);
       }
       ++c;
     }
@@ -154,7 +211,9 @@ std::string FrameText(const Frame& frame) {
       }
       AppendUtf8(line, cell.glyph);
       text_end = line.size();
-      if (cell.pad) line += ' ';
+      if (cell.tail == 0) continue;
+      AppendUtf8(line, cell.tail);
+      if (cell.tail != U' ') text_end = line.size();
     }
     line.resize(text_end);
     if (!line.empty()) {

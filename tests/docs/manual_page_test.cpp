@@ -54,14 +54,26 @@ std::string Section(const std::string& page, const std::string& name) {
   return page.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// A long option's name as roff writes it: each hyphen escaped.
+std::string RoffName(const std::string& name) {
+  std::string roff;
+  for (const char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+  return roff;
+}
+
 // Long option → its value's name, from the tags of OPTIONS: `.B \\-\\-plain`,
-// `.BI \\-\\-seed " N"` or `.BR \\-h ", " \\-\\-help`.
+// `.BI \\-\\-seed " N"`, `.BI \\-\\-ambiguous\\-width " W"` or `.BR \\-h ", " \\-\\-help`.
 std::map<std::string, std::string> PageOptions(const std::string& options) {
   std::map<std::string, std::string> found;
   const std::regex tag(
-      R"re(\n\.TP\n\.(?:BI? |BR \\-[a-z] ", " )\\-\\-([a-z]+)(?: " ([A-Z]+)")?\n)re");
+      R"re(\n\.TP\n\.(?:BI? |BR \\-[a-z] ", " )\\-\\-([a-z]+(?:\\-[a-z]+)*)(?: " ([A-Z]+)")?\n)re");
   for (std::sregex_iterator it(options.begin(), options.end(), tag), end; it != end; ++it) {
-    found["--" + (*it)[1].str()] = (*it)[2].str();
+    const std::string roff = (*it)[1].str();
+    std::string name;
+    for (size_t at = 0; at < roff.size(); ++at) {
+      if (roff[at] != '\\') name += roff[at];
+    }
+    found["--" + name] = (*it)[2].str();
   }
   return found;
 }
@@ -75,7 +87,7 @@ TEST(ManualPageTest, ExplainsTheOptionsOfHelp) {
     EXPECT_EQ(PageOptions(Section(text, page.options)), usage);
     const std::string synopsis = Section(text, page.synopsis);
     for (const auto& [option, value] : usage) {
-      EXPECT_NE(synopsis.find("\\-\\-" + option.substr(2)), std::string::npos) << option;
+      EXPECT_NE(synopsis.find("\\-\\-" + RoffName(option.substr(2))), std::string::npos) << option;
     }
   }
 }

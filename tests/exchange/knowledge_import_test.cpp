@@ -75,7 +75,7 @@ TEST_F(ImportTest, RefusesEachLineThatATaughtSentenceCouldNotBeAndTeachesTheRest
   EXPECT_EQ(report.refused[2].why.count, 4);
   EXPECT_EQ(FileBytes(),
             before + Lines("いぬ　は　かしこい\nぼく　は　学生\nさる　は　木にあのぼる"));
-  EXPECT_EQ(EnglishSummary(report), "3 taught, 2 already known, 5 refused");
+  EXPECT_EQ(ImportSummary(report), "3 taught, 2 already known, 5 refused");
   EXPECT_EQ(JapaneseSummary(report), "おぼえた文 3、もう知っていた文 2、受けつけなかった行 5");
 }
 
@@ -85,7 +85,7 @@ TEST_F(ImportTest, AnEmptyFileGetsTheBareHeaderAndTheNameOfTheText) {
   EXPECT_EQ(report.registered_name, Sjis("はなこ"));
   EXPECT_EQ(report.taught, 1);
   EXPECT_EQ(FileBytes(), KnowledgeHeader(Sjis("はなこ").Bytes()) + Lines("はなこ　は　あなた"));
-  EXPECT_EQ(EnglishSummary(report),
+  EXPECT_EQ(ImportSummary(report),
             "registered the name はなこ; 1 taught, 0 already known, 0 refused");
 }
 
@@ -123,7 +123,7 @@ TEST_F(ImportTest, NothingIsWrittenWhenTheLinesDoNotFit) {
   EXPECT_EQ(report.refused.size(), 1u);
   EXPECT_EQ(report.bytes_over, 10230 + 2 * 11 - 10241);
   EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(EnglishSummary(report),
+  EXPECT_EQ(ImportSummary(report),
             "nothing taught: the 2 new lines are 11 bytes more than the knowledge file has room "
             "for (10241 bytes of text); 1 already known, 1 refused");
 }

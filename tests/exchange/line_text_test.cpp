@@ -108,9 +108,9 @@ TEST(LineTextTest, ReadsThroughTheChecksOfATypedLine) {
     EXPECT_EQ(read.refusal.count, c.count) << c.what;
     if (c.kind == LineRefusal::Kind::None) {
       EXPECT_EQ(read.cp932.Bytes(), c.taken) << c.what;
-      EXPECT_EQ(EnglishReason(read.refusal), "") << c.what;
+      EXPECT_EQ(RefusalReason(read.refusal), "") << c.what;
     } else {
-      EXPECT_NE(EnglishReason(read.refusal), "") << c.what;
+      EXPECT_NE(RefusalReason(read.refusal), "") << c.what;
       EXPECT_NE(JapaneseReason(read.refusal), "") << c.what;
     }
   }

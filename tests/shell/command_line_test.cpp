@@ -25,6 +25,16 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->front, RunOptions::Front::Window);
   EXPECT_EQ(options->scale, 3);
+  const std::pair<const char*, AmbiguousWidthChoice> widths[] = {
+      {"--ambiguous-width=narrow", AmbiguousWidthChoice::Narrow},
+      {"--ambiguous-width=wide", AmbiguousWidthChoice::Wide},
+      {"--amb=detect", AmbiguousWidthChoice::Detect},
+  };
+  for (const auto& [option, width] : widths) {
+    options = ParseCommandLine({"--ambiguous-width=wide", option}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->ambiguous_width, width) << option;
+  }
 }
 
 TEST(CommandLineTest, ReadsTheRunsInPlaceOfADialogue) {
@@ -50,6 +60,7 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
   EXPECT_EQ(options->file_folder, DefaultKnowledgePlace().folder);
   EXPECT_FALSE(options->seed);
   EXPECT_EQ(options->scale, 2);
+  EXPECT_EQ(options->ambiguous_width, AmbiguousWidthChoice::Detect);
   // --file wins over the default place, and no folder is made for it.
   options = ParseCommandLine({"--file", "k.dta"}, error);
   ASSERT_TRUE(options);
@@ -99,6 +110,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithOneLine) {
       {{"--seed"}, "option --seed needs a value"},
       {{"--plain", "--se"}, "option --seed needs a value"},
       {{"--encoding", "latin1"}, "--encoding is utf-8 or cp932, not 'latin1'"},
+      {{"--ambiguous-width", "2"}, "--ambiguous-width is narrow, wide or detect, not '2'"},
       {{"--bogus"}, "unknown option --bogus (try --help)"},
       {{"--bogus=1"}, "unknown option --bogus (try --help)"},
       {{"-x"}, "unknown option -x (try --help)"},
@@ -142,9 +154,9 @@ TEST(CommandLineTest, HelpNamesEveryOption) {
   const std::string usage = UsageText("/data/ponirun/PONIRUN.DTA");
   for (const char* option :
        {"      --plain ", "      --window ", "      --scale N ", "      --file PATH ",
-        "      --seed N ", "      --encoding ENC ", "      --screenshot FILE ",
-        "      --export FILE ", "      --import FILE ", "      --map FILE ", "      --focus WORD ",
-        "  -h, --help ", "      --version "}) {
+        "      --seed N ", "      --encoding ENC ", "      --ambiguous-width W\n",
+        "      --screenshot FILE ", "      --export FILE ", "      --import FILE ",
+        "      --map FILE ", "      --focus WORD ", "  -h, --help ", "      --version "}) {
     EXPECT_NE(usage.find(std::string("\n") + option), std::string::npos) << option;
   }
   EXPECT_TRUE(usage.ends_with("This run's knowledge file:\n  /data/ponirun/PONIRUN.DTA\n"));

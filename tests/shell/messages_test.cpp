@@ -84,6 +84,36 @@ TEST(MessagesTest, SpeakTheLanguageOfTheLocale) {
   }
 }
 
+// --import says what it taught and why it refused a line in the user's language.
+TEST(MessagesTest, TheImportsReportIsInTheLanguageOfTheLocale) {
+  TempDir dir;
+  WriteBytes(dir.File("in.txt"), "# name: ひろし\nうさぎ　すき　にんじん\nだめ\n");
+  struct Case {
+    std::string lang;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "registered the name ひろし; 1 taught, 0 already known, 1 refused\n",
+       "ponirun: " + dir.File("in.txt") +
+           ":3: refused: it has 1 word; a sentence has at least 3, separated by \"　\"\n"},
+      {"ja_JP.UTF-8",
+       "名前「ひろし」を登録しました。教えた文は 1、もう知っていた文は 0、受けつけなかった行は 1 "
+       "です。\n",
+       "ponirun: " + dir.File("in.txt") +
+           ":3: この行は受けつけませんでした。ことばが 1 つしかありません。文には、全角スペース"
+           "（U+3000）で区切ったことばが 3 つ以上必要です。\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    const std::string file = dir.File(c.lang + ".dta");
+    const auto ended = RunIn(c.lang, {}, {"--file", file, "--import", dir.File("in.txt")}, dir);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.out, c.out);
+    EXPECT_EQ(ended.err, c.err);
+  }
+}
+
 // The cells a line of UTF-8 takes in a terminal: two for every character beyond ASCII (all of
 // the catalogue's are wide), one for the others.
 size_t Cells(const std::string& line) {

@@ -2,9 +2,12 @@
 // sleeps in (a wait for input, for a lock), which a test can wait for instead of a time.
 #pragma once
 
+#include <sys/syscall.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -22,4 +25,22 @@ inline std::optional<long> SleepingSystemCall(pid_t pid) {
   const std::string call = ReadBytes(folder + "syscall");
   if (call.empty() || call[0] < '0' || call[0] > '9') return std::nullopt;  // "running"
   return std::atol(call.c_str());
+}
+
+// Whether process `pid` sleeps in a system call that waits for input (a key, for one).
+inline bool SleepsWaitingForInput(pid_t pid) {
+  static constexpr long kInputWaits[] = {
+    SYS_read,
+#if defined(SYS_poll)
+    SYS_poll,
+#endif
+#if defined(SYS_select)
+    SYS_select,
+#endif
+    SYS_ppoll,
+    SYS_pselect6
+  };
+  const auto call = pid > 0 ? SleepingSystemCall(pid) : std::nullopt;
+  return call &&
+         std::find(std::begin(kInputWaits), std::end(kInputWaits), *call) != std::end(kInputWaits);
 }

@@ -24,16 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 using Rows = std::vector<TerminalRow>;
 
-// The system calls in which a program waits for a key.
-constexpr long kInputWaits[] = {SYS_read,
-#if defined(SYS_poll)
-                                SYS_poll,
-#endif
-#if defined(SYS_select)
-                                SYS_select,
-#endif
-                                SYS_ppoll, SYS_pselect6};
-
 // A knowledge file of a returning user: the name and the lines, in CP932.
 std::string KnowledgeFileOf(const std::string& name, const std::vector<std::string>& lines) {
   std::string bytes(88, '\0');
@@ -141,12 +131,7 @@ class TerminalFrontEndTest : public ::testing::Test {
   }
 
   // Whether the program sleeps in a system call that waits for input.
-  bool WaitsForInput() {
-    const pid_t program = session_->Program();
-    const auto call = program > 0 ? SleepingSystemCall(program) : std::nullopt;
-    return call && std::find(std::begin(kInputWaits), std::end(kInputWaits), *call) !=
-                       std::end(kInputWaits);
-  }
+  bool WaitsForInput() { return SleepsWaitingForInput(session_->Program()); }
 
   std::string Screen() {
     std::string text = "\n";
