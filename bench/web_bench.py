@@ -4,7 +4,8 @@
   the title's own pauses (the bar's 11 steps of 45 ms): a new user's first load in a fresh
   browser, and a returning user's reload;
 - each turn of the workloads' scripts (bench/workloads), from Enter to the next prompt on the
-  screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2.
+  screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2: the turns that write
+  nothing apart from those that store the knowledge file into IndexedDB before the reply.
 Medians of RUNS loads and of RUNS runs of each script.   bench/web_bench.py SITE [RUNS]
 """
 import os
@@ -32,19 +33,27 @@ window.addEventListener('DOMContentLoaded', () => {
 });
 """
 
-# One line typed and Enter pressed; done with the ms until the window's last row is the prompt.
+# One line typed and Enter pressed; done with the ms until the window's last row is the prompt,
+# and the ms of the turn's stores of the knowledge into IndexedDB (null: none).
 TURN = """
 const [line, done] = [arguments[0], arguments[arguments.length - 1]];
 const field = document.getElementById('line');
-const shown = ponirunPage.text;
+const [shown, store] = [ponirunPage.text, ponirunPage.store];
 let start = 0;
+let stored = null;
+ponirunPage.store = async (...file) => {
+  const began = performance.now();
+  const problem = await store(...file);
+  stored += performance.now() - began;
+  return problem;
+};
 ponirunPage.text = (text) => {
   shown(text);
   const rows = text.split('\\n').slice(6, 22)
       .map((row) => row.replace(/\\s*【[^】]*】$/, '').trimEnd()).filter((row) => row);
   if (start && rows[rows.length - 1] === '      ＞') {
-    ponirunPage.text = shown;
-    done(performance.now() - start);
+    [ponirunPage.text, ponirunPage.store] = [shown, store];
+    done([performance.now() - start, stored]);
   }
 };
 field.value = line;
@@ -77,7 +86,11 @@ def first_prompt(base, runs):
         browser.get(base + "?seed=1")
         new.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
         browser.find_element(By.ID, "line").send_keys("じろう\n")
-        time.sleep(0.5)
+        # The name is stored before the prompt that follows its reply.
+        wait_for(browser, "const rows = document.getElementById('screen-text').textContent"
+                          ".split('\\n').map(r => r.trimEnd());"
+                          "const reply = rows.indexOf('      そんじゃ、じろう、いきまひょか～');"
+                          "return reply >= 0 && rows.indexOf('      ＞', reply) > reply")
         browser.refresh()
         returning.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
         browser.quit()
@@ -89,6 +102,7 @@ def turns(base, workload, runs):
     with open(os.path.join(folder, "script.txt"), encoding="utf-8") as f:
         lines = f.read().split("\n")[:-1][:-1]  # the farewell ends the run
     per_line = [[] for _ in lines]
+    stores = [[] for _ in lines]
     browser = open_browser()
     browser.set_script_timeout(30)
     for _ in range(runs):
@@ -101,10 +115,22 @@ def turns(base, workload, runs):
                           ".includes('きょうも禅問答始めよか')")
         prompt_shown(browser)
         for n, line in enumerate(lines):
-            per_line[n].append(browser.execute_async_script(TURN, line))
+            ms, stored = browser.execute_async_script(TURN, line)
+            per_line[n].append(ms)
+            if stored is not None:
+                stores[n].append(stored)
     browser.quit()
     medians = [statistics.median(times) for times in per_line]
-    return statistics.median(medians), max(medians), lines[medians.index(max(medians))]
+    quiet = [n for n in range(len(lines)) if not stores[n]]
+    storing = [n for n in range(len(lines)) if stores[n]]
+    store_ms = statistics.median(statistics.median(stores[n]) for n in storing)
+    return summary(medians, lines, quiet), summary(medians, lines, storing) + (store_ms,)
+
+
+def summary(medians, lines, chosen):
+    """The median of the chosen lines' medians, the slowest and its line."""
+    slowest = max(chosen, key=lambda n: medians[n])
+    return statistics.median(medians[n] for n in chosen), medians[slowest], lines[slowest]
 
 
 def main():
@@ -114,8 +140,11 @@ def main():
     print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
           % first_prompt(base, runs))
     for workload in WORKLOADS:
-        median, slowest, line = turns(base, workload, runs)
-        print("%s: turn median %.1f ms, slowest %.1f ms (%s)" % (workload, median, slowest, line))
+        quiet, storing = turns(base, workload, runs)
+        print("%s, turns that write nothing: median %.1f ms, slowest %.1f ms (%s)"
+              % ((workload,) + quiet))
+        print("%s, turns that store: median %.1f ms, slowest %.1f ms (%s), the store's own "
+              "median %.1f ms" % ((workload,) + storing))
     server.shutdown()
 
 

@@ -75,6 +75,9 @@ add_test(NAME page_in_chromium
   COMMAND ${PONIRUN_TEST_PYTHON} ${CMAKE_SOURCE_DIR}/tests/web/page_test.py ${PONIRUN_SITE}
           ${PONIRUN_NATIVE_BUILD}/ponirun ${CMAKE_SOURCE_DIR}/tests/transcripts/cases)
 set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
+add_test(NAME asyncify_list
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/asyncify_list_test.py
+          ${CMAKE_SOURCE_DIR}/scripts/asyncify_list.py)
 add_test(NAME site_compressed
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_compressed_test.sh ${PONIRUN_SITE})
 # Japanese typed into the page through a real input method, in Chromium on a virtual display;

@@ -1,6 +1,7 @@
-# The site: the page, its script, the program and its data (the font's glyphs of CP932).
+# The site: the page, its script, the program and its data (the font's glyphs of CP932, in the
+# font's binary form).
 set(PONIRUN_SITE ${CMAKE_BINARY_DIR}/site)
-set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.hex)
+set(PONIRUN_FONT_SUBSET ${CMAKE_BINARY_DIR}/generated/unifont_cp932.glyphs)
 # The font as Debian's unifont package has it.
 find_file(PONIRUN_UNIFONT unifont_jp.hex HINTS /usr/share/unifont
   NO_CMAKE_FIND_ROOT_PATH REQUIRED
@@ -27,21 +28,47 @@ add_custom_command(
   VERBATIM)
 add_custom_target(ponirun_font_subset DEPENDS ${PONIRUN_FONT_SUBSET})
 
-add_executable(ponirun_web ${CMAKE_SOURCE_DIR}/web/src/main.cpp
+# The program of the page. Only the functions that can be on the stack when it waits (for a key,
+# a pause, a store into IndexedDB) are instrumented to unwind and rewind the stack: a probe, the
+# same link with the names kept and only main instrumented, shows which those are
+# (scripts/asyncify_list.py), and the site's program is linked with their list.
+add_library(ponirun_web_program OBJECT ${CMAKE_SOURCE_DIR}/web/src/main.cpp
   ${CMAKE_SOURCE_DIR}/web/src/web_device.cpp ${CMAKE_SOURCE_DIR}/web/src/store_flush.cpp
   ${CMAKE_SOURCE_DIR}/web/src/knowledge_text.cpp
   ${CMAKE_SOURCE_DIR}/web/src/knowledge_map_page.cpp)
-target_link_libraries(ponirun_web PRIVATE ponirun_dialogue ponirun_exchange ponirun_map
-  ponirun_shell)
-add_dependencies(ponirun_web ponirun_font_subset)
-target_link_options(ponirun_web PRIVATE
+set(PONIRUN_WEB_FLOORS ponirun_dialogue ponirun_exchange ponirun_map ponirun_shell)
+target_link_libraries(ponirun_web_program PRIVATE ${PONIRUN_WEB_FLOORS})
+set(PONIRUN_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
   # In the browser's file system, where the program looks for the font.
-  --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_jp.hex)
+  --preload-file ${PONIRUN_FONT_SUBSET}@/usr/share/unifont/unifont_cp932.glyphs)
+set(PONIRUN_ASYNCIFY_PROBE ${CMAKE_BINARY_DIR}/asyncify_probe)
+set(PONIRUN_ASYNCIFY_LIST ${CMAKE_BINARY_DIR}/generated/asyncify_functions.txt)
+foreach(target ponirun_web_probe ponirun_web)
+  add_executable(${target} $<TARGET_OBJECTS:ponirun_web_program>)
+  target_link_libraries(${target} PRIVATE ${PONIRUN_WEB_FLOORS})
+  add_dependencies(${target} ponirun_font_subset)
+  target_link_options(${target} PRIVATE ${PONIRUN_WEB_LINK_OPTIONS})
+endforeach()
+target_link_options(ponirun_web_probe PRIVATE -sASYNCIFY_ONLY=main --profiling-funcs)
+set_target_properties(ponirun_web_probe PROPERTIES
+  OUTPUT_NAME ponirun SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PONIRUN_ASYNCIFY_PROBE}
+  LINK_DEPENDS ${PONIRUN_FONT_SUBSET})
+add_custom_command(
+  OUTPUT ${PONIRUN_ASYNCIFY_LIST}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/asyncify_list.py
+          ${PONIRUN_ASYNCIFY_PROBE}/ponirun.wasm ${PONIRUN_ASYNCIFY_PROBE}/ponirun.js
+          ${PONIRUN_ASYNCIFY_LIST}
+  DEPENDS ponirun_web_probe ${CMAKE_SOURCE_DIR}/scripts/asyncify_list.py
+  COMMENT "Listing the functions of the page's program that can wait"
+  VERBATIM)
+add_custom_target(ponirun_asyncify_list DEPENDS ${PONIRUN_ASYNCIFY_LIST})
+add_dependencies(ponirun_web ponirun_asyncify_list)
+target_link_options(ponirun_web PRIVATE -sASYNCIFY_ONLY=@${PONIRUN_ASYNCIFY_LIST})
 set_target_properties(ponirun_web PROPERTIES
   OUTPUT_NAME ponirun SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PONIRUN_SITE}
-  LINK_DEPENDS ${PONIRUN_FONT_SUBSET})
+  LINK_DEPENDS "${PONIRUN_FONT_SUBSET};${PONIRUN_ASYNCIFY_LIST}")
 
 file(GLOB PONIRUN_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/site/*)
 foreach(page_file ${PONIRUN_PAGE_FILES})

@@ -12,10 +12,12 @@ namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
 
-// The Japanese glyph set first; the plain set where only that one is installed.
-constexpr std::array<const char*, 2> kSystemFontPaths = {
+// The Japanese glyph set first; the plain set where only that one is installed; the glyphs of
+// CP932's characters of the first in the binary form, which is all the browser's build has.
+constexpr std::array<const char*, 3> kSystemFontPaths = {
     "/usr/share/unifont/unifont_jp.hex",
     "/usr/share/unifont/unifont.hex",
+    "/usr/share/unifont/unifont_cp932.glyphs",
 };
 
 std::optional<unsigned> HexValue(std::string_view digits) {
@@ -54,6 +56,64 @@ std::optional<std::pair<char32_t, Glyph>> ParseHexLine(std::string_view line) {
   return std::pair{static_cast<char32_t>(*code), glyph};
 }
 
+constexpr std::string_view kGlyphFileMagic = "GLYPHS1\n";
+
+// The glyphs of a file in the binary form (font.h; scripts/make_font_subset.py writes it) into
+// `glyphs`, indexed by code point; false when the file is cut short or names a code point
+// twice or past the plane.
+bool ReadGlyphFile(std::string_view file, std::vector<Glyph>& glyphs) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  size_t at = kGlyphFileMagic.size();
+  const auto take = [&](size_t count) {
+    const size_t from = at;
+    at += count;
+    return at <= file.size() ? bytes + from : nullptr;
+  };
+  const unsigned char* count_bytes = take(4);
+  if (count_bytes == nullptr) return false;
+  const size_t count = count_bytes[0] | count_bytes[1] << 8 | count_bytes[2] << 16 |
+                       static_cast<size_t>(count_bytes[3]) << 24;
+  if (count > kPlaneSize) return false;
+  const unsigned char* steps = take(2 * count);
+  const unsigned char* widths = take(count);
+  if (widths == nullptr) return false;
+  std::vector<char32_t> codes(count);
+  size_t wide = 0;
+  for (size_t i = 0; i < count; ++i) {
+    codes[i] =
+        (i == 0 ? 0 : codes[i - 1]) + static_cast<char32_t>(steps[2 * i] | steps[2 * i + 1] << 8);
+    if ((i > 0 && codes[i] == codes[i - 1]) || codes[i] >= kPlaneSize) return false;
+    if (widths[i] != 8 && widths[i] != 16) return false;
+    wide += widths[i] == 16;
+  }
+  const unsigned char* narrow_rows = take(16 * (count - wide));
+  const unsigned char* left_halves = take(16 * wide);
+  const unsigned char* right_halves = take(16 * wide);
+  if (right_halves == nullptr || at != file.size()) return false;
+  glyphs.resize(kPlaneSize);
+  for (size_t i = 0, narrow = 0, next_wide = 0; i < count; ++i) {
+    Glyph& glyph = glyphs[codes[i]];
+    glyph.width = widths[i];
+    for (size_t row = 0; row < 16; ++row) {
+      glyph.rows[row] =
+          static_cast<uint16_t>(glyph.width == 8 ? narrow_rows[16 * narrow + row] << 8
+                                                 : left_halves[16 * next_wide + row] << 8 |
+                                                       right_halves[16 * next_wide + row]);
+    }
+    ++(glyph.width == 8 ? narrow : next_wide);
+  }
+  return true;
+}
+
+void ReadHexFont(std::string_view text, std::vector<Glyph>& glyphs) {
+  glyphs.resize(kPlaneSize);
+  for (std::string_view rest = text; !rest.empty();) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    if (auto parsed = ParseHexLine(rest.substr(0, end))) glyphs[parsed->first] = parsed->second;
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+}
+
 bool BoxInk(int width, int x, int y) {
   const bool on_side = (x == 1 || x == width - 2) && y >= 2 && y <= 13;
   const bool on_top_or_bottom = (y == 2 || y == 13) && x >= 1 && x <= width - 2;
@@ -75,12 +135,11 @@ Font Font::Load(const std::string& path, std::string& warning) {
   std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
   in.seekg(0);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  font.glyphs_.resize(kPlaneSize);
-  for (std::string_view rest = text; !rest.empty();) {
-    const size_t end = std::min(rest.find('\n'), rest.size());
-    if (auto parsed = ParseHexLine(rest.substr(0, end)))
-      font.glyphs_[parsed->first] = parsed->second;
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+  if (!text.starts_with(kGlyphFileMagic)) {
+    ReadHexFont(text, font.glyphs_);
+  } else if (!ReadGlyphFile(text, font.glyphs_)) {
+    font.glyphs_.clear();
+    warning = Filled(_("cannot read the font {1}; characters show as boxes"), {path});
   }
   return font;
 }

@@ -142,22 +142,29 @@ const knowledgeStore = (() => {
     if (problem) throw new Error(problem);
   }
 
-  function store() {
+  // `path` alone, when given: its record put, or deleted when the file is gone. Without it,
+  // every file of /data, and the records of the files that are gone deleted.
+  function store(path) {
     try {
       const transaction = database.transaction([kDatabase.store], 'readwrite');
       const ended = ending(transaction);
-      const files = FS.readdir(kKnowledgeFolder).map((name) => kKnowledgeFolder + '/' + name)
-        .filter((path) => FS.isFile(FS.stat(path).mode));
+      const exists = (file) => FS.analyzePath(file).exists && FS.isFile(FS.stat(file).mode);
+      const files = path ? [path].filter(exists)
+        : FS.readdir(kKnowledgeFolder).map((name) => kKnowledgeFolder + '/' + name).filter(exists);
       const store = transaction.objectStore(kDatabase.store);
-      for (const path of files) {
-        const stat = FS.stat(path);
-        store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+      for (const file of files) {
+        const stat = FS.stat(file);
+        store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(file) }, file);
       }
-      store.getAllKeys().onsuccess = (event) => {
-        for (const key of event.target.result) {
-          if (!files.includes(key)) store.delete(key);
-        }
-      };
+      if (path && !files.length) {
+        store.delete(path);
+      } else if (!path) {
+        store.getAllKeys().onsuccess = (event) => {
+          for (const key of event.target.result) {
+            if (!files.includes(key)) store.delete(key);
+          }
+        };
+      }
       return ended;
     } catch (error) {
       return Promise.resolve(String(error.message || error));
@@ -293,12 +300,13 @@ const ponirunPage = (() => {
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist();
   }
 
-  // The files of /data into IndexedDB: '' when they are stored, else the reason. A tab that
-  // no longer holds the knowledge stores nothing.
-  async function store() {
+  // The files of /data into IndexedDB, or only the file `path` (one the program flushes): ''
+  // when they are stored, else the reason. A tab that no longer holds the knowledge stores
+  // nothing.
+  async function store(path) {
     if (!kept) return '';
     const problem = holding || !navigator.locks
-      ? await withStoreLock(knowledgeStore.store) : 'another tab holds the knowledge';
+      ? await withStoreLock(() => knowledgeStore.store(path)) : 'another tab holds the knowledge';
     if (problem) {
       say('store', Words.storeRefused);
       console.warn('ponirun: not stored: ' + problem);

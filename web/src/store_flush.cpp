@@ -11,13 +11,14 @@
 
 namespace {
 
-// Stores the knowledge folder, /data, into the browser's storage when `fd` is a file of it: 0,
-// or 1 when the browser refused (the page says so).
+// Stores the file of `fd` into the browser's storage when it is one of the knowledge folder,
+// /data (that file alone, not the whole folder): 0, or 1 when the browser refused (the page
+// says so).
 EM_ASYNC_JS(int, StoreFolderOf, (int fd), {
   const stream = FS.getStream(fd);
   if (!stream) return 1;
   if (!stream.path.startsWith('/data/')) return 0;  // memory only: nothing to store
-  return (await ponirunPage.store()) ? 1 : 0;
+  return (await ponirunPage.store(stream.path)) ? 1 : 0;
 });
 
 int FlushIntoStore(int fd) {
