@@ -391,11 +391,9 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A long composition whole in one event, with its caret and clause, not in pieces.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-  // Hidden until the renderer is made: a renderer that needs another kind of window makes SDL
-  // destroy the first and open a second, which a shown window would flash on the desktop.
-  SDL_Window* window = SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        Screen::kWidth * scale, Screen::kHeight * scale,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Window* window =
+      SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       Screen::kWidth * scale, Screen::kHeight * scale, SDL_WINDOW_RESIZABLE);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
@@ -408,6 +406,5 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
     SDL_Quit();
     return nullptr;
   }
-  SDL_ShowWindow(window);
   return new WindowDevice(window, renderer, texture);
 }
