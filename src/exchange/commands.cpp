@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 
+#include "console/notice.h"
 #include "exchange/knowledge_export.h"
 #include "exchange/knowledge_import.h"
 #include "knowledge/knowledge_file.h"
@@ -45,22 +46,21 @@ std::optional<std::string> ReadWhole(const std::string& in, std::ostream& errors
 int ExportKnowledge(const std::string& file, const std::string& out, TextEncoding encoding) {
   KnowledgeFileContents contents;
   if (const std::string refusal = ReadKnowledgeFileAt(file, contents); !refusal.empty()) {
-    std::cerr << "ponirun: " << refusal << "\n";
+    SayOnStderr(refusal);
     return 1;
   }
   const std::string text = KnowledgeAsText(contents, encoding);
   if (out == "-") {
     std::cout << text << std::flush;
     if (std::cout) return 0;
-    std::cerr << "ponirun: " << _("cannot write the standard output") << "\n";
+    SayOnStderr(_("cannot write the standard output"));
     return 1;
   }
   std::ofstream written(out, std::ios::binary | std::ios::trunc);
   written << text;
   written.close();
   if (written) return 0;
-  std::cerr << "ponirun: " << Filled(_("cannot write {1}: {2}"), {out, std::strerror(errno)})
-            << "\n";
+  SayOnStderr(Filled(_("cannot write {1}: {2}"), {out, std::strerror(errno)}));
   return 1;
 }
 

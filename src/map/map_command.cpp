@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "console/notice.h"
 #include "knowledge/knowledge_file.h"
 #include "map/knowledge_map.h"
 #include "map/map_layout.h"
@@ -15,7 +16,7 @@ int DrawKnowledgeMap(const std::string& file, const std::string& out, const std:
   }
   KnowledgeFileContents contents;
   if (const std::string refusal = ReadKnowledgeFileAt(file, contents); !refusal.empty()) {
-    std::cerr << "ponirun: " << refusal << "\n";
+    SayOnStderr(refusal);
     return 1;
   }
   std::optional<KnowledgeGraph> graph = GraphOfKnowledge(contents);
@@ -28,7 +29,7 @@ int DrawKnowledgeMap(const std::string& file, const std::string& out, const std:
     }
   }
   if (const std::string failure = WriteMap(GraphInDot(*graph), *format, out); !failure.empty()) {
-    std::cerr << "ponirun: " << failure << "\n";
+    SayOnStderr(failure);
     return 1;
   }
   return 0;

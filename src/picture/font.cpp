@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <optional>
 
+#include "console/notice.h"
 #include "text/charset.h"
 #include "text/translation.h"
 
@@ -172,7 +172,7 @@ const Font& SystemFont() {
       if (!loaded.Empty()) return loaded;
       if (first_warning.empty()) first_warning = warning;
     }
-    std::cerr << "ponirun: " << first_warning << "\n";
+    SayOnStderr(first_warning);
     return Font{};
   }();
   return font;

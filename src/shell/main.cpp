@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "console/notice.h"
 #include "dialogue/dialogue_loop.h"
 #include "exchange/commands.h"
 #include "knowledge/knowledge_file.h"
@@ -97,7 +98,7 @@ bool OpenRunsKnowledgeFile(const RunOptions& options, KnowledgeFile& file) {
   std::string problem = MakeFolderForNewFile(options.file, options.file_folder);
   if (problem.empty()) problem = CheckKnowledgeFile(file);
   if (problem.empty()) return true;
-  std::cerr << "ponirun: " << problem << "\n";
+  SayOnStderr(problem);
   return false;
 }
 
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::cerr << "ponirun: " << error << "\n";
+    SayOnStderr(error);
     return 2;
   }
   if (options->help) {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   state->ScreenshotPath = options->screenshot;
   std::unique_ptr<Device> device = MakeDevice(*options, error);
   if (!device) {
-    std::cerr << "ponirun: " << error << "\n";
+    SayOnStderr(error);
     return 1;
   }
   state->Console.device = device.get();
