@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
+#include "console/notice.h"
 #include "picture/font.h"
 #include "picture/png_writer.h"
 #include "picture/renderer.h"
@@ -72,7 +72,7 @@ void SaveRequestedScreenshot(Console& console, int knowledge_fd) {
   if (console.screenshot_path.empty()) return;
   std::string error;
   if (!WriteScreenshot(console.model, console.screenshot_path, knowledge_fd, error)) {
-    std::cerr << "ponirun: " << error << "\n";
+    SayOnStderr(error);
     console.screenshot_failed = true;
   }
 }

@@ -7,9 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +21,7 @@
 #include "record/dialogue_state.h"
 #include "shell/command_line.h"
 #include "store_flush.h"
+#include "text/whole_file.h"
 #include "web_device.h"
 
 namespace {
@@ -41,20 +39,12 @@ EM_JS(void, PageForgotten, (), { ponirunPage.forgotten(); });
 // Stores the files into the browser's storage; the page says so when it fails.
 EM_ASYNC_JS(void, PageStore, (), { await ponirunPage.store(); });
 
-std::string ReadWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The picked file takes the place of the knowledge file; the page learns how much of its text
 // a run uses, when not all of it.
 void ReplaceKnowledge() {
-  const std::string bytes = ReadWhole(kUploadPath);
+  const std::string bytes = ReadWholeFile(kUploadPath).value_or("");
   std::remove(kUploadPath);
-  std::ofstream out(kKnowledgePath, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!WriteWholeFile(kKnowledgePath, bytes)) {
     SayOnStderr(std::string("cannot write ") + kKnowledgePath + ": " + std::strerror(errno));
     return;
   }
@@ -78,7 +68,7 @@ bool UploadAccepted() {
   upload.path = kUploadPath;
   const std::string problem = CheckKnowledgeFile(upload);
   if (problem.empty()) return true;
-  const std::string bytes = ReadWhole(kUploadPath);
+  const std::string bytes = ReadWholeFile(kUploadPath).value_or("");
   std::remove(kUploadPath);
   SayOnStderr(problem);
   const FileJudgement judgement = JudgeFileStart(std::string_view(bytes).substr(0, kBytesToJudge));
