@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/notice.h"
 #include "dialogue/dialogue_loop.h"
@@ -104,13 +103,16 @@ bool EndsRun(PageRequest request) {
 
 int main(int argc, char** argv) {
   FlushKnowledgeIntoStore();
-  // The page's only argument is the address's seed: a bad one is told and left out.
-  std::string error;
-  auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    SayOnStderr(error);
-    PageBadSeed();
-    options = RunOptions{};
+  // The page's only arguments are the address's seed, "--seed N": a bad one is told and left
+  // out. The other options mean nothing here, and their parser is a tenth of the program.
+  std::optional<int> seed;
+  if (argc == 3 && std::string_view(argv[1]) == "--seed") {
+    std::string error;
+    seed = ParseSeed(argv[2], error);
+    if (!seed) {
+      SayOnStderr(error);
+      PageBadSeed();
+    }
   }
   WebDevice device(EndsRun);
   for (;;) {
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
     std::optional<PageRequest> request;
     PageRunning();
     try {
-      RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0));
+      RunDialogue(*state, seed.has_value(), seed.value_or(0));
       PageFinished();
       do {
         request = device.AwaitRequest(state->Console.model);
