@@ -20,6 +20,7 @@
 #include "record/dialogue_state.h"
 #include "shell/command_line.h"
 #include "store_flush.h"
+#include "text/translation.h"
 #include "text/whole_file.h"
 #include "web_device.h"
 
@@ -28,7 +29,8 @@ namespace {
 constexpr const char* kKnowledgePath = "/data/PONIRUN.DTA";
 
 EM_JS(void, PageRunning, (), { ponirunPage.running(); });
-EM_JS(void, PageFinished, (), { ponirunPage.finished(); });
+// The run has ended with its exit status, as the native program's would be.
+EM_JS(void, PageFinished, (int status), { ponirunPage.finished(status); });
 EM_JS(void, PageStopped, (), { ponirunPage.stopped(); });
 EM_JS(void, PageBadSeed, (), { ponirunPage.badSeed(); });
 EM_JS(void, PageUploadRefused, (int kind, int number, const char* format),
@@ -44,7 +46,7 @@ void ReplaceKnowledge() {
   const std::string bytes = ReadWholeFile(kUploadPath).value_or("");
   std::remove(kUploadPath);
   if (!WriteWholeFile(kKnowledgePath, bytes)) {
-    SayOnStderr(std::string("cannot write ") + kKnowledgePath + ": " + std::strerror(errno));
+    SayOnStderr(Filled(_("cannot write {1}: {2}"), {kKnowledgePath, std::strerror(errno)}));
     return;
   }
   PageStore();
@@ -122,8 +124,7 @@ int main(int argc, char** argv) {
     std::optional<PageRequest> request;
     PageRunning();
     try {
-      RunDialogue(*state, seed.has_value(), seed.value_or(0));
-      PageFinished();
+      PageFinished(RunDialogue(*state, seed.has_value(), seed.value_or(0)));
       do {
         request = device.AwaitRequest(state->Console.model);
       } while (!EndsRun(*request));
