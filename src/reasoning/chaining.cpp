@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reasoning/knowledge_index.h"
@@ -155,6 +156,27 @@ void ExpandChainRow(DialogueState& state, int row) {
     ++j;
     if (j == next) break;
   }
+  // The numbers of the entries, for the searches of the turn.
+  ChainRowWords& numbered = state.ChainWords[row];
+  if (index == nullptr) {
+    numbered.text_generation = -1;
+    return;
+  }
+  std::vector<int> numbers(entry_words.begin() + 1, entry_words.end());
+  // The list runs on through what earlier turns left behind the columns written: their numbers
+  // as the turn before found them, where those still name the same words.
+  const auto& table = std::as_const(state.ChainTable);
+  for (int column = next; column <= kLastColumn && !table(row, column).Empty(); ++column) {
+    const SjisString& entry = table(row, column);
+    const size_t at = static_cast<size_t>(column - 1);
+    const int before = at < numbered.of_column.size() ? numbered.of_column[at] : -1;
+    const bool same = before >= 0 && static_cast<size_t>(before) < index->words.size() &&
+                      index->words[static_cast<size_t>(before)] == entry;
+    numbers.push_back(same ? before : index->WordNumber(entry.View()));
+  }
+  numbered.of_column = std::move(numbers);
+  numbered.writes = state.ChainTable.Writes(row);
+  numbered.text_generation = state.Text.Generation();
 }
 
 void CombineClauses(DialogueState& state) {

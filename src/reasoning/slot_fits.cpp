@@ -104,7 +104,7 @@ std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
 // The sentences that fit stored word `word`, no "?", as the pattern of slot k + 1: what the
 // index remembers, worked out the first time. They depend on the index alone.
 std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const SjisString& word,
-                                   int number, uint64_t hash) {
+                                   int number) {
   using Fits = KnowledgeIndex::FitsOfWords;
   Fits& fits = index.fits_of_words[k];
   if (fits.sole.size() < index.words.size()) {
@@ -113,7 +113,7 @@ std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const 
   }
   const size_t w = static_cast<size_t>(number);
   if (fits.sole[w] == Fits::kNotMade) {
-    const FittingWords words(index, k, word, number, hash, SjisString());
+    const FittingWords words(index, k, word, number, HashText(word.View()), SjisString());
     const std::span<const int> fitting = words.Words();
     fits.merged_of[w] = -1;
     if (fitting.size() == 1) {
@@ -132,18 +132,16 @@ std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const 
 }  // namespace
 
 std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
-                                      const SjisString& pattern, uint64_t hash, int equal,
-                                      const SjisString& query,
+                                      const SjisString& pattern, int equal, const SjisString& query,
                                       std::deque<std::vector<int>>& worked_out) {
   assert(slot >= 1 && slot <= 3);
-  assert(equal == index.WordNumber(pattern.View(), hash));
+  assert(equal == index.WordNumber(pattern.View()));
   const size_t k = static_cast<size_t>(slot - 1);
   if (pattern.Empty()) {
     std::vector<int>& every = worked_out.emplace_back(static_cast<size_t>(index.sentence_count));
     std::iota(every.begin(), every.end(), 0);
     return every;
   }
-  if (equal >= 0 && pattern != WildcardSlotKey())
-    return FittingOfWord(index, k, pattern, equal, hash);
-  return FittingSentences(index, k, pattern, equal, hash, query, worked_out);
+  if (equal >= 0 && pattern != WildcardSlotKey()) return FittingOfWord(index, k, pattern, equal);
+  return FittingSentences(index, k, pattern, equal, HashText(pattern.View()), query, worked_out);
 }

@@ -1,7 +1,6 @@
 // reasoning/slot_fits.h — which stored sentences fit one slot of a pattern.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <span>
 #include <vector>
@@ -12,10 +11,9 @@
 // The sentences, in text order and each once, whose word in `slot` (1 to 3) fits `pattern` as
 // MatchSlot decides it: an empty pattern fits every word, "?" compares with the wildcard pattern
 // `query`, any other text fits its equal and, through one name-pair replacement, the words that
-// become it. `hash` is HashText(pattern) and `equal` the number of the stored word that is
-// `pattern`, −1 for none (index.WordNumber). What the index holds is viewed where it is; what
-// it does not is worked out into a new list at the end of `worked_out`.
+// become it. `equal` is the number of the stored word that is `pattern`, −1 for none
+// (index.WordNumber). What the index holds is viewed where it is; what it does not is worked
+// out into a new list at the end of `worked_out`.
 std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
-                                      const SjisString& pattern, uint64_t hash, int equal,
-                                      const SjisString& query,
+                                      const SjisString& pattern, int equal, const SjisString& query,
                                       std::deque<std::vector<int>>& worked_out);
