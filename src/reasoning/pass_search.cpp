@@ -43,10 +43,13 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
   first_pass_of.reserve(of_pass.size());
   TextNumbers others;  // the texts that are no stored word, by their hash
   std::vector<int> pattern_of_other;
+  const SjisString& wildcard = WildcardSlotKey();
   const auto add_pattern = [&](const SjisString& pattern, int word, size_t pass) {
     first_pass_of.push_back(static_cast<int>(pass));
+    const bool plain_word = word >= 0 && !pattern.Empty() && pattern != wildcard;
     patterns.fitting.push_back(
-        SentencesFitting(index, slot, pattern, word, query, patterns.worked_out));
+        plain_word ? SentencesFittingWord(index, slot, word)
+                   : SentencesFitting(index, slot, pattern, word, query, patterns.worked_out));
     return patterns.Count() - 1;
   };
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {

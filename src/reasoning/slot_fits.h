@@ -17,3 +17,20 @@
 std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
                                       const SjisString& pattern, int equal, const SjisString& query,
                                       std::deque<std::vector<int>>& worked_out);
+
+// The sentences that fit stored word `number`, when it is no "?", as the pattern of `slot`: as
+// SentencesFitting finds them, from what the index keeps, worked out the first time asked.
+std::span<const int> WorkOutFitOfWord(const KnowledgeIndex& index, int slot, int number);
+inline std::span<const int> SentencesFittingWord(const KnowledgeIndex& index, int slot,
+                                                 int number) {
+  using Fits = KnowledgeIndex::FitsOfWords;
+  const size_t k = static_cast<size_t>(slot - 1);
+  const Fits& fits = index.fits_of_words[k];
+  const size_t w = static_cast<size_t>(number);
+  if (w < fits.sole.size()) {
+    const int sole = fits.sole[w];
+    if (sole >= 0) return index.in_slot[k][sole];
+    if (sole == Fits::kNone) return fits.merged[static_cast<size_t>(fits.merged_of[w])];
+  }
+  return WorkOutFitOfWord(index, slot, number);
+}
