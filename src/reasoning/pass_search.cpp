@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "reasoning/knowledge_index.h"
-#include "reasoning/sentence_set.h"
 #include "reasoning/slot_fits.h"
 #include "reasoning/text_numbers.h"
 #include "record/dialogue_state.h"
@@ -114,25 +113,23 @@ void AppendRow(DialogueState& state, const KnowledgeIndex& index, int sentence) 
 // order, each with the candidates it fits in text order.
 void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
                            const SlotPatterns& subjects, const std::vector<int>& candidates) {
-  SentenceSet wanted(index.sentence_count);
-  for (const int s : candidates) wanted.Add(s);
-  std::vector<SentenceSet> fitting(
-      static_cast<size_t>(subjects.Count()));  // made when first needed
+  std::vector<char> wanted(static_cast<size_t>(index.sentence_count), 0);
+  for (const int s : candidates) wanted[static_cast<size_t>(s)] = 1;
+  // pattern → the candidates it fits, in text order, made when its first pass comes
+  std::vector<std::vector<int>> collected(static_cast<size_t>(subjects.Count()));
   std::vector<char> made(static_cast<size_t>(subjects.Count()), 0);
   for (const int pattern : subjects.of_pass) {
-    SentenceSet& fit = fitting[static_cast<size_t>(pattern)];
+    std::vector<int>& rows = collected[static_cast<size_t>(pattern)];
     if (!made[static_cast<size_t>(pattern)]) {
-      fit = SentenceSet(index.sentence_count);
-      for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) fit.Add(s);
+      for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) {
+        if (wanted[static_cast<size_t>(s)]) rows.push_back(s);
+      }
       made[static_cast<size_t>(pattern)] = 1;
     }
-    SentenceSet collected = wanted;
-    collected.Intersect(fit);
-    collected.ForEach([&](int s) {
+    for (const int s : rows) {
       AppendRow(state, index, s);
-      return state.MatchCount < kMatchRows;
-    });
-    if (state.MatchCount >= kMatchRows) return;
+      if (state.MatchCount >= kMatchRows) return;
+    }
   }
 }
 
