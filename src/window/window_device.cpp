@@ -122,8 +122,9 @@ std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
   }
 }
 
-// Keys that deliver nothing by themselves: modifiers, and those whose characters come as text.
-bool IsSilentKey(const SDL_Keysym& key) {
+// The role of a key that delivers nothing by itself (console/line_keys.h); nullopt for one that
+// ends a pause.
+std::optional<SilentKey> SilentRoleOf(const SDL_Keysym& key) {
   switch (key.sym) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
@@ -133,16 +134,18 @@ bool IsSilentKey(const SDL_Keysym& key) {
     case SDLK_RALT:
     case SDLK_LGUI:
     case SDLK_RGUI:
+    case SDLK_MODE:
+      return SilentKey::Modifier;
     case SDLK_CAPSLOCK:
     case SDLK_NUMLOCKCLEAR:
-    case SDLK_MODE:
-      return true;
+      return SilentKey::Lock;
     default:
       break;
   }
   const bool types = key.sym >= 0x20 && key.sym < 0x7F && !(key.mod & (KMOD_CTRL | KMOD_ALT));
   const bool keypad_types = key.sym >= SDLK_KP_DIVIDE && key.sym <= SDLK_KP_PERIOD;
-  return types || keypad_types;
+  if (types || keypad_types) return SilentKey::Typing;
+  return std::nullopt;
 }
 
 class WindowDevice : public Device {
@@ -301,7 +304,7 @@ class WindowDevice : public Device {
     if (Composing()) return;
     if (const auto kind = EditingKey(key)) {
       keys_.push_back(Key{*kind, {}});
-    } else if (!IsSilentKey(key)) {
+    } else if (!SilentRoleOf(key)) {
       keys_.push_back(Key{Key::Kind::Other, {}});
     }
   }
@@ -360,6 +363,22 @@ class WindowDevice : public Device {
   std::optional<std::string> keyed_notice_;  // what F12 said, on the last row until a key
 };
 
+// SDL's first renderer draws with OpenGL. Given a window made without it, SDL destroys that
+// window, already shown, and opens a second: a flash on the desktop, and a window that a
+// program watching the display may take for hers. So the window is made for OpenGL at once,
+// and only a display without OpenGL gets a plain one (then drawn by SDL's software renderer).
+SDL_Window* OpenWindowForTheRenderer(int scale) {
+  for (const Uint32 flags :
+       {Uint32{SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL}, Uint32{SDL_WINDOW_RESIZABLE}}) {
+    if (SDL_Window* window =
+            SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Screen::kWidth * scale, Screen::kHeight * scale, flags)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // The entry the program looks up when it loads this module; the caller owns the device.
@@ -391,9 +410,7 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A long composition whole in one event, with its caret and clause, not in pieces.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-  SDL_Window* window =
-      SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       Screen::kWidth * scale, Screen::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = OpenWindowForTheRenderer(scale);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
