@@ -30,9 +30,10 @@ int ResidentPages(const uint8_t* begin, const uint8_t* end) {
 // A run whose device never shows the picture never touches the plane's pages: the record that
 // holds the screen costs no memory for it until something is drawn.
 TEST(PixelPlaneTest, APlaneNothingIsDrawnOnStaysOutOfMemory) {
-  // As in a fresh process, where the record is allocated before anything large was freed, a
-  // plane this large is mapped on its own.
-  ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+  // As in a fresh process, where the record is allocated before anything large was freed, the
+  // C library's allocator maps a plane this large on its own (the sanitizers' allocator, which
+  // ignores this, always does).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const auto screen = std::make_unique<Screen>();
   const uint8_t* begin = screen->pixels.begin();
   const uint8_t* end = screen->pixels.end();
