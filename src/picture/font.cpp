@@ -155,12 +155,21 @@ const Glyph* Font::FindCp932(std::string_view character) const {
 }
 
 bool GlyphInk(const Glyph* glyph, int cells, int x, int y) {
+  return (GlyphInkRow(glyph, cells, x / 8, y) >> (7 - x % 8)) & 1;
+}
+
+uint8_t GlyphInkRow(const Glyph* glyph, int cells, int part, int y) {
   const int width = 8 * cells;
-  if (glyph == nullptr || glyph->width > width) return BoxInk(width, x, y);
-  const int left = (width - glyph->width) / 2;
-  const int gx = x - left;
-  if (gx < 0 || gx >= glyph->width) return false;
-  return (glyph->rows[static_cast<size_t>(y)] >> (15 - gx)) & 1;
+  if (glyph == nullptr || glyph->width > width) {
+    uint8_t ink = 0;
+    for (int x = 0; x < 8; ++x)
+      ink |= static_cast<uint8_t>(BoxInk(width, 8 * part + x, y) << (7 - x));
+    return ink;
+  }
+  // The line's pixels from bit 31 on, moved right to stand in the middle of the cells.
+  const uint32_t line = static_cast<uint32_t>(glyph->rows[static_cast<size_t>(y)]) << 16 >>
+                        ((width - glyph->width) / 2);
+  return static_cast<uint8_t>(line >> (24 - 8 * part));
 }
 
 const Font& SystemFont() {

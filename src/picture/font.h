@@ -37,6 +37,9 @@ class Font {
 // wide in two cells stands in their middle; a missing glyph, or one too wide for its cells,
 // shows as a box.
 bool GlyphInk(const Glyph* glyph, int cells, int x, int y);
+// The same for the 8 pixels of cell `part` (from 0) of the `cells` in line `y`, the leftmost in
+// bit 7.
+uint8_t GlyphInkRow(const Glyph* glyph, int cells, int part, int y);
 
 // The Japanese glyph set of GNU Unifont as Debian installs it, read once; when it is missing
 // every glyph is a box and one warning goes to stderr.

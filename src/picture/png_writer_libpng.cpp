@@ -1,9 +1,8 @@
-#include "picture/png_writer.h"
-
 #include <png.h>
 
 #include <cstring>
 
+#include "picture/png_writer.h"
 #include "text/translation.h"
 
 std::optional<std::string> EncodePng(const RgbImage& image, std::string& error) {

@@ -177,7 +177,6 @@ const knowledgeStore = (() => {
 const ponirunPage = (() => {
   const canvas = $('screen');
   const context = canvas.getContext('2d');
-  const picture = context.createImageData(640, 400);
   const events = [];
   let wake = null;        // ends the program's wait, while it waits
   let audio = null;       // made when idle; browsers start sound only after a gesture
@@ -391,10 +390,10 @@ const ponirunPage = (() => {
   }
 
   return {
-    // The picture's lines from `top`, `height` of them, as RGBA.
+    // The picture's lines from `top`, `height` of them, out of the whole picture as RGBA (a view
+    // of the program's memory, put on the canvas without a copy).
     draw(rgba, top, height) {
-      picture.data.set(rgba, top * 640 * 4);
-      context.putImageData(picture, 0, 0, 0, top, 640, height);
+      context.putImageData(new ImageData(rgba, 640, 400), 0, 0, 0, top, 640, height);
     },
     text(text) { $('screen-text').textContent = text; },
     bell() {
