@@ -101,8 +101,8 @@ class Dialogue {
     SetTextWindow(state_->Console, 7, 22);
     LoadReplyLists(*state_);
     OpenKnowledgeFile(*state_);
-    ReloadText(*state_);
-    BuildNamePairs(*state_);
+    ReloadText(*state_, *state_);
+    BuildNamePairs(*state_, *state_, *state_);
   }
   ~Dialogue() {
     CloseKnowledgeFile(*state_);
@@ -137,7 +137,7 @@ class Dialogue {
   void Unlearn() {
     if (ftruncate(state_->File.fd, length_) != 0) throw std::runtime_error("cannot truncate");
     state_->File.known_length = length_;  // cut by this run, not behind its back
-    ReloadText(*state_);
+    ReloadText(*state_, *state_);
     if (kept_index_) state_->Index.reset(new KnowledgeIndex(*kept_index_));
     CurrentKnowledgeIndex(*state_);
   }

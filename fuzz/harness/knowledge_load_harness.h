@@ -93,7 +93,7 @@ inline std::string LoadFindings(std::string_view bytes, const std::string& path)
     return "ReadUserName is not the first L bytes of the name field";
   }
 
-  ReloadText(*state);
+  ReloadText(*state, *state);
   const std::string_view text = std::string_view(file).substr(kHeaderBytes);
   if (std::string finding = CompareLoad(*state, ExpectedLoad(text)); !finding.empty()) {
     return "reload: " + finding;
@@ -106,7 +106,7 @@ inline std::string LoadFindings(std::string_view bytes, const std::string& path)
     }
     pos = next;
   }
-  BuildNamePairs(*state);
+  BuildNamePairs(*state, *state, *state);
   if (state->Names->LastNamePair < -1 || state->Names->LastNamePair > 255)
     return "LastNamePair out of range";
   static const SjisString star = Sjis("☆");
@@ -125,7 +125,7 @@ inline std::string LoadFindings(std::string_view bytes, const std::string& path)
   const std::string after = ReadWholeFile(path);
   if (after != (fits ? file + grown : file))
     return "the append did not land as whole lines behind the file";
-  ReloadText(*state);
+  ReloadText(*state, *state);
   if (std::string finding =
           CompareLoad(*state, ExpectedLoad(std::string_view(after).substr(kHeaderBytes)));
       !finding.empty()) {

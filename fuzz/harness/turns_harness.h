@@ -113,8 +113,8 @@ inline std::string TurnFindings(std::string_view data, const std::string& path) 
       GreetReturningUser(*state);
     }
     if (std::string finding = step(true); !finding.empty()) return "registration: " + finding;
-    ReloadText(*state);
-    BuildNamePairs(*state);
+    ReloadText(*state, *state);
+    BuildNamePairs(*state, *state, *state);
     loaded = true;
     for (int turn = 1; RunTurn(*state); ++turn) {
       if (std::string finding = step(false); !finding.empty()) {

@@ -31,8 +31,8 @@ void StartUp(DialogueState& state, bool fixed_seed, int seed) {
 void LoadKnowledge(DialogueState& state) {
   ShowStatusMark(state, Sjis("【準備中‥‥】"));
   Say(state, Sjis("ちょーっとまっててねー。。。"));
-  ReloadText(state);
-  BuildNamePairs(state);
+  ReloadText(state, state);
+  BuildNamePairs(state, state, state);
   CurrentKnowledgeIndex(state);  // read while the persona asks to wait, not at the first answer
   SoundBell(state.Console);
 }

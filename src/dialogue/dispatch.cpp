@@ -22,7 +22,7 @@ void LearnCommand(DialogueState& state) {
   static const SjisString learned = Sjis("ほいほい、わたし　おぼえた　それぇ～");
   static const SjisString known = Sjis("わたし　すでに知ってる　そんなこと～");
   if (state.MatchFlag != 0) {
-    StoreAndSay(state, state.InputLine, learned);
+    StoreAndSay(state, state, state.InputLine, learned);
   } else {
     Say(state, known);
   }

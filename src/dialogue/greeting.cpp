@@ -85,7 +85,7 @@ void RegisterNewUser(DialogueState& state) {
   PrintIndent(state);
   PrintText(state.Console, Prompt());
   state.InputLine = ReadLine(state.Console, SjisString());
-  SplitWords(state);
+  SplitWords(state, state);
   state.UserName = state.Words[1];
   // Said once the sentences and the name are on the device; then whether they did not fit.
   const bool stored = StoreNameSentences(state);

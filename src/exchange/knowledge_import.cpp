@@ -54,7 +54,7 @@ using FirstWords = std::array<std::string, 3>;
 // stored sentence has them too.
 bool IsKnown(DialogueState& state, const SjisString& line, FirstWords& first) {
   state.InputLine = line;
-  SplitWords(state);
+  SplitWords(state, state);
   for (int i = 1; i <= 5; ++i) state.InputWords[i] = state.Words[i];
   for (int i = 0; i < 3; ++i) first[static_cast<size_t>(i)] = state.InputWords[i + 1].Bytes();
   ScanForDuplicate(state, 1);
@@ -64,7 +64,7 @@ bool IsKnown(DialogueState& state, const SjisString& line, FirstWords& first) {
 // The text as the file holds it; an empty file holds none.
 void LoadText(DialogueState& state, long file_length) {
   if (file_length > 0) {
-    ReloadText(state);
+    ReloadText(state, state);
     return;
   }
   state.Text.Write().TextLength = 0;

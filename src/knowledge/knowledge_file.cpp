@@ -281,8 +281,8 @@ struct LoadableText {
 
 // The text of a file `length` bytes long. One past capacity (written elsewhere) is said once a
 // run, the first time it is seen: at the start, before anything is shown.
-LoadableText ReadLoadableText(DialogueState& state, long length, const char* where) {
-  KnowledgeFile& file = state.File;
+LoadableText ReadLoadableText(RunPart& run, long length, const char* where) {
+  KnowledgeFile& file = run.File;
   LoadableText text;
   text.length = length > kHeaderBytes ? length - kHeaderBytes : 0;
   // Never more than the buffer holds, however long the file.
@@ -291,7 +291,7 @@ LoadableText ReadLoadableText(DialogueState& state, long length, const char* whe
   if (text.length <= kTextCapacity) return text;
   text.length = static_cast<long>(LoadedTextLength(text.bytes, static_cast<size_t>(text.length)));
   if (!file.told_past_capacity) {
-    Notice(state.Console,
+    Notice(run.Console,
            Filled(_("the text area is longer than {2} bytes; only its first {3} "
                     "bytes are used: {1}"),
                   {file.path, std::to_string(kTextCapacity), std::to_string(text.length)}));
@@ -302,10 +302,10 @@ LoadableText ReadLoadableText(DialogueState& state, long length, const char* whe
 
 }  // namespace
 
-KnowledgeFileLock::KnowledgeFileLock(DialogueState& state, const char* where) : file_(state.File) {
+KnowledgeFileLock::KnowledgeFileLock(RunPart& run, const char* where) : file_(run.File) {
   if (file_.lock_depth++ > 0 || TakeLock(file_.append_fd, where)) return;
   try {
-    WaitOutside(state.Console,
+    WaitOutside(run.Console,
                 Filled(_("in use by another program, waiting until it is free: {1}"), {file_.path}),
                 [&] { return TakeLock(file_.append_fd, where); });
   } catch (...) {
@@ -318,8 +318,8 @@ KnowledgeFileLock::~KnowledgeFileLock() {
   if (--file_.lock_depth == 0) flock(file_.append_fd, LOCK_UN);
 }
 
-long KnowledgeFileLength(DialogueState& state) {
-  return FileLength(state.File.fd, "KnowledgeFileLength");
+long KnowledgeFileLength(const RunPart& run) {
+  return FileLength(run.File.fd, "KnowledgeFileLength");
 }
 
 std::string CheckKnowledgeFile(KnowledgeFile& file) {
@@ -332,14 +332,14 @@ std::string CheckKnowledgeFile(KnowledgeFile& file) {
   return refusal;
 }
 
-void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
-  KnowledgeFile& file = state.File;
+void OpenKnowledgeFile(RunPart& run, FreshStart start) {
+  KnowledgeFile& file = run.File;
   if (file.fd < 0) {
     if (std::string refusal = CheckKnowledgeFile(file); !refusal.empty()) {
       StopRun(FatalCause::SystemFailure, "OpenKnowledgeFile", std::move(refusal));
     }
   }
-  const KnowledgeFileLock lock(state, "OpenKnowledgeFile");
+  const KnowledgeFileLock lock(run, "OpenKnowledgeFile");
   long length = LockedLength(file, "OpenKnowledgeFile");
   if (length == 0) {
     const std::string fresh = FreshFile(start);
@@ -348,39 +348,39 @@ void OpenKnowledgeFile(DialogueState& state, FreshStart start) {
   }
   RememberEnd(file, length, "OpenKnowledgeFile");
   // A text past capacity is said now, for a new user as for one greeted by name.
-  (void)ReadLoadableText(state, length, "OpenKnowledgeFile");
+  (void)ReadLoadableText(run, length, "OpenKnowledgeFile");
 }
 
-bool IsNewUser(DialogueState& state) {
-  return HoldsNewUserMarker(ReadAt(state.File.fd, 0, kNameOffset + 2, "IsNewUser"));
+bool IsNewUser(const RunPart& run) {
+  return HoldsNewUserMarker(ReadAt(run.File.fd, 0, kNameOffset + 2, "IsNewUser"));
 }
 
-SjisString ReadUserName(DialogueState& state) {
+SjisString ReadUserName(const RunPart& run) {
   const auto length =
-      static_cast<unsigned char>(ReadAt(state.File.fd, kLengthOffset, 1, "ReadUserName")[0]);
-  const std::string field = ReadAt(state.File.fd, kNameOffset, 20, "ReadUserName");
+      static_cast<unsigned char>(ReadAt(run.File.fd, kLengthOffset, 1, "ReadUserName")[0]);
+  const std::string field = ReadAt(run.File.fd, kNameOffset, 20, "ReadUserName");
   return SjisString(std::string_view(field).substr(0, length < 20 ? length : 20));
 }
 
-void WriteUserName(DialogueState& state, const SjisString& name) {
-  const KnowledgeFileLock lock(state, "WriteUserName");
-  const long length = LockedLength(state.File, "WriteUserName");
+void WriteUserName(RunPart& run, const SjisString& name) {
+  const KnowledgeFileLock lock(run, "WriteUserName");
+  const long length = LockedLength(run.File, "WriteUserName");
   // The header ends at byte 88: a longer name is cut at a whole character.
   const std::string_view kept = CutAtCharacter(name.View(), kNameFieldBytes);
   // The length and the name in one write of one sector: a kill leaves both or neither.
-  WriteAt(state.File.fd, kLengthOffset, static_cast<char>(kept.size()) + std::string(kept),
+  WriteAt(run.File.fd, kLengthOffset, static_cast<char>(kept.size()) + std::string(kept),
           "WriteUserName");
   // A short file's last bytes are the name's.
-  RememberEnd(state.File, length, "WriteUserName");
+  RememberEnd(run.File, length, "WriteUserName");
 }
 
-bool AppendText(DialogueState& state, const SjisString& lines) {
-  KnowledgeFile& file = state.File;
+bool AppendText(RunPart& run, const SjisString& lines) {
+  KnowledgeFile& file = run.File;
   const int fd = file.append_fd;
   long length = 0;
   long end = 0;
   {
-    const KnowledgeFileLock lock(state, "AppendText");
+    const KnowledgeFileLock lock(run, "AppendText");
     length = LockedLength(file, "AppendText");
     const std::string bytes = MissingLineEnd(file, length) + lines.Bytes();
     if (length - kHeaderBytes + static_cast<long>(bytes.size()) > kTextCapacity) return false;
@@ -410,16 +410,17 @@ bool AppendText(DialogueState& state, const SjisString& lines) {
   return true;
 }
 
-void ReloadText(DialogueState& state) {
-  KnowledgeFile& file = state.File;
+void ReloadText(RunPart& run, KnowledgePart& knowledge) {
+  KnowledgeFile& file = run.File;
   const long length = FileLength(file.fd, "ReloadText");
   // After the run's own appends, when nobody else wrote and the text is as loaded, the file
   // holds the loaded text and the appended lines: nothing to read back.
   const bool only_own_lines =
-      file.loaded_length >= kHeaderBytes && state.Text.Generation() == file.loaded_generation &&
-      state.Text->TextLength == file.loaded_length - kHeaderBytes && length == file.known_length &&
+      file.loaded_length >= kHeaderBytes && knowledge.Text.Generation() == file.loaded_generation &&
+      knowledge.Text->TextLength == file.loaded_length - kHeaderBytes &&
+      length == file.known_length &&
       length == file.loaded_length + static_cast<long>(file.appended.size());
-  StoredText& stored = state.Text.Write();
+  StoredText& stored = knowledge.Text.Write();
   if (only_own_lines) {
     if (!file.appended.empty()) {
       std::memcpy(&stored.TextBuffer[stored.TextLength], file.appended.data(),
@@ -428,7 +429,7 @@ void ReloadText(DialogueState& state) {
     stored.TextLength += static_cast<int>(file.appended.size());
   } else {
     if (length >= file.known_length) RememberEnd(file, length, "ReloadText");
-    const LoadableText text = ReadLoadableText(state, length, "ReloadText");
+    const LoadableText text = ReadLoadableText(run, length, "ReloadText");
     if (text.length > 0)
       std::memcpy(&stored.TextBuffer[0], text.bytes.data(), static_cast<size_t>(text.length));
     stored.TextLength = static_cast<int>(text.length);
@@ -436,14 +437,14 @@ void ReloadText(DialogueState& state) {
   const bool whole = stored.TextLength == std::max(0L, length - kHeaderBytes);
   file.loaded_length = whole ? length : -1;
   file.appended.clear();
-  file.loaded_generation = state.Text.Generation();
+  file.loaded_generation = knowledge.Text.Generation();
 }
 
-SjisString ReadTextEnd(DialogueState& state, int count) {
-  const long length = FileLength(state.File.fd, "ReadTextEnd");
+SjisString ReadTextEnd(const RunPart& run, int count) {
+  const long length = FileLength(run.File.fd, "ReadTextEnd");
   const long from = std::max<long>(kHeaderBytes, length - count);
   if (from >= length) return SjisString();
-  return SjisString(ReadAt(state.File.fd, from, static_cast<size_t>(length - from), "ReadTextEnd"));
+  return SjisString(ReadAt(run.File.fd, from, static_cast<size_t>(length - from), "ReadTextEnd"));
 }
 
 size_t LoadedTextLength(std::string_view start, size_t length) {
@@ -453,7 +454,7 @@ size_t LoadedTextLength(std::string_view start, size_t length) {
   return last_line_end == std::string_view::npos ? 0 : last_line_end + 2;
 }
 
-void CloseKnowledgeFile(DialogueState& state) { state.File.Close(); }
+void CloseKnowledgeFile(RunPart& run) { run.File.Close(); }
 
 std::string ReadKnowledgeFileAt(const std::string& path, KnowledgeFileContents& contents) {
   const int fd = OpenWithoutBlocking(path, O_RDONLY);

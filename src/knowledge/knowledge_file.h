@@ -8,7 +8,8 @@
 #include "record/open_file.h"
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct KnowledgePart;
+struct RunPart;
 
 // Opens the file at `file.path` (a missing one is created empty) and decides on the opened
 // descriptors whether it can serve as a knowledge file: a regular file, after symbolic links,
@@ -20,13 +21,13 @@ struct DialogueState;
 enum class FreshStart { WithSeeds, HeaderOnly };
 // Makes an empty file a fresh one; checks and opens the file first when that has not been done.
 // Stops the run when it cannot.
-void OpenKnowledgeFile(DialogueState& state, FreshStart start = FreshStart::WithSeeds);
+void OpenKnowledgeFile(RunPart& run, FreshStart start = FreshStart::WithSeeds);
 // The file's lock, for a run of operations that must see the file as nobody else changes it:
 // the operations inside take it again at once, and it is given back by the outermost holder.
 // Another program that holds it is waited for, the user told so.
 class KnowledgeFileLock {
  public:
-  KnowledgeFileLock(DialogueState& state, const char* where);
+  KnowledgeFileLock(RunPart& run, const char* where);
   ~KnowledgeFileLock();
   KnowledgeFileLock(const KnowledgeFileLock&) = delete;
   KnowledgeFileLock& operator=(const KnowledgeFileLock&) = delete;
@@ -35,22 +36,22 @@ class KnowledgeFileLock {
   KnowledgeFile& file_;
 };
 // The length of the open file.
-[[nodiscard]] long KnowledgeFileLength(DialogueState& state);
-[[nodiscard]] bool IsNewUser(DialogueState& state);
-[[nodiscard]] SjisString ReadUserName(DialogueState& state);
-void WriteUserName(DialogueState& state, const SjisString& name);
+[[nodiscard]] long KnowledgeFileLength(const RunPart& run);
+[[nodiscard]] bool IsNewUser(const RunPart& run);
+[[nodiscard]] SjisString ReadUserName(const RunPart& run);
+void WriteUserName(RunPart& run, const SjisString& name);
 // Appends whole CR LF lines; false (nothing written) when the text area would pass capacity.
 // On return the lines are on the device: a reply may say they are kept. A file shorter than
 // the run has known it is not written to, and a write or flush that fails is taken back; both
 // stop the run.
-[[nodiscard]] bool AppendText(DialogueState& state, const SjisString& lines);
-void ReloadText(DialogueState& state);
+[[nodiscard]] bool AppendText(RunPart& run, const SjisString& lines);
+void ReloadText(RunPart& run, KnowledgePart& knowledge);
 // The last `count` bytes of the file's text area (fewer when it is shorter), as they are now.
-[[nodiscard]] SjisString ReadTextEnd(DialogueState& state, int count);
+[[nodiscard]] SjisString ReadTextEnd(const RunPart& run, int count);
 // How much of a text area of `length` bytes a run loads: all of it when it fits the capacity,
 // else the whole CR LF lines that fit, found in `start`, its first bytes up to the capacity.
 [[nodiscard]] size_t LoadedTextLength(std::string_view start, size_t length);
-void CloseKnowledgeFile(DialogueState& state);
+void CloseKnowledgeFile(RunPart& run);
 
 // A whole knowledge file as a reader sees it.
 struct KnowledgeFileContents {

@@ -5,19 +5,20 @@
 #include "text/literal.h"
 #include "voice/say.h"
 
-void SayCannotLearnMore(DialogueState& state) {
+void SayCannotLearnMore(RunPart& run) {
   static const SjisString full = Sjis("わたし　もう　これいじょう　おぼえられない～");
-  Say(state, full);
+  Say(run, full);
 }
 
-bool StoreLines(DialogueState& state, const SjisString& lines) {
-  if (AppendText(state, lines)) return true;
-  SayCannotLearnMore(state);
+bool StoreLines(RunPart& run, const SjisString& lines) {
+  if (AppendText(run, lines)) return true;
+  SayCannotLearnMore(run);
   return false;
 }
 
-void StoreAndSay(DialogueState& state, const SjisString& line, const SjisString& thanks) {
-  if (!StoreLines(state, line)) return;
-  ReloadText(state);
-  Say(state, thanks);
+void StoreAndSay(RunPart& run, KnowledgePart& knowledge, const SjisString& line,
+                 const SjisString& thanks) {
+  if (!StoreLines(run, line)) return;
+  ReloadText(run, knowledge);
+  Say(run, thanks);
 }

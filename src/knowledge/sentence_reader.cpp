@@ -51,37 +51,39 @@ SentenceSpans SplitSentenceAt(const KnowledgePart& knowledge, int pos) {
   return sentence;
 }
 
-void ReadSentence(DialogueState& state) {
-  const SentenceSpans sentence = SplitSentenceAt(state, state.ReadPos);
-  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString(sentence.words[static_cast<size_t>(i)]);
-  state.WordCount = sentence.word_count;
-  state.ReadPos = sentence.next_pos;
+void ReadSentence(const KnowledgePart& knowledge, SearchScratch& scratch) {
+  const SentenceSpans sentence = SplitSentenceAt(knowledge, scratch.ReadPos);
+  for (int i = 1; i <= 5; ++i)
+    scratch.Words[i] = SjisString(sentence.words[static_cast<size_t>(i)]);
+  scratch.WordCount = sentence.word_count;
+  scratch.ReadPos = sentence.next_pos;
 }
 
-void BuildNamePairs(DialogueState& state) {
+void BuildNamePairs(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch) {
   constexpr int kRows = decltype(NamePairList::NamePairs)::kRows;
-  state.ReadPos = 0;
+  const WordSlots& words = scratch.Words;
+  scratch.ReadPos = 0;
   int pairs = 0;
-  NamePairList& names = state.Names.Write();  // only the reader's fields change while it is held
+  NamePairList& names = knowledge.Names.Write();  // only the reader's fields change while held
   // The whole text is read, so the reader and InputWords end as a full pass leaves them; pairs
   // past the last row are left out.
   bool read_ahead = false;  // Words hold the next candidate, read as the second line of one
-  while (read_ahead || state.ReadPos < state.Text->TextLength) {
-    if (!read_ahead) ReadSentence(state);
+  while (read_ahead || scratch.ReadPos < knowledge.Text->TextLength) {
+    if (!read_ahead) ReadSentence(knowledge, scratch);
     read_ahead = false;
-    for (int i = 1; i <= 3; ++i) state.InputWords[i] = state.Words[i];
-    if (!(state.Words[2] == VerbIs())) continue;
-    const int next_line = state.ReadPos;
-    if (next_line >= state.Text->TextLength) break;
-    ReadSentence(state);
-    const bool pair = state.Words[2] == VerbIs() && state.Words[1] == state.InputWords[3] &&
-                      state.Words[3] == state.InputWords[1] &&
-                      !StartsWith(state.Words[1], Star()) && !StartsWith(state.Words[3], Star());
+    for (int i = 1; i <= 3; ++i) turn.InputWords[i] = words[i];
+    if (!(words[2] == VerbIs())) continue;
+    const int next_line = scratch.ReadPos;
+    if (next_line >= knowledge.Text->TextLength) break;
+    ReadSentence(knowledge, scratch);
+    const bool pair = words[2] == VerbIs() && words[1] == turn.InputWords[3] &&
+                      words[3] == turn.InputWords[1] && !StartsWith(words[1], Star()) &&
+                      !StartsWith(words[3], Star());
     if (!pair) {
       read_ahead = true;  // the second line is the next candidate
     } else if (pairs < kRows) {
-      names.NamePairs(pairs, 0) = state.Words[3];
-      names.NamePairs(pairs, 1) = state.Words[1];
+      names.NamePairs(pairs, 0) = words[3];
+      names.NamePairs(pairs, 1) = words[1];
       ++pairs;
     }
   }

@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-struct DialogueState;
 struct KnowledgePart;
+struct SearchScratch;
+struct TurnPart;
 
 // One stored line as the reader splits it, its words as spans of TextBuffer.
 struct SentenceSpans {
@@ -21,7 +22,9 @@ struct SentenceSpans {
 // All the words of one line without its line end, split where the separator stands at any
 // byte, as the reader splits them; one word, empty, for an empty line.
 [[nodiscard]] std::vector<std::string_view> WordsOfLine(std::string_view line);
-// Reads the line at ReadPos into Words(1..5) and WordCount; ReadPos to the next line.
-void ReadSentence(DialogueState& state);
-// Rebuilds NamePairs and LastNamePair from the whole text (A は B directly followed by B は A).
-void BuildNamePairs(DialogueState& state);
+// Reads the line of the text at ReadPos into Words(1..5) and WordCount; ReadPos to the next
+// line.
+void ReadSentence(const KnowledgePart& knowledge, SearchScratch& scratch);
+// Rebuilds NamePairs and LastNamePair from the whole text (A は B directly followed by B は A),
+// reading it with ReadSentence; InputWords(1..3) end as the last line read leaves them.
+void BuildNamePairs(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch);

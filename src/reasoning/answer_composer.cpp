@@ -270,7 +270,7 @@ void ConfirmAndLearn(DialogueState& state, const SjisString& question, const Sji
   for (const SjisString& yes : yes_words) {
     if (state.InputLine == yes) {
       state.InputLine = w1 + WordSeparator() + w2 + WordSeparator() + w3 + LineEnd();
-      StoreAndSay(state, SjisString(state.InputLine), thanks);
+      StoreAndSay(state, state, SjisString(state.InputLine), thanks);
       return;
     }
   }

@@ -29,25 +29,26 @@ std::vector<const SjisString*> ChainSlotPatterns(const DialogueState& state, int
 
 }  // namespace
 
-void MatchSlot(DialogueState& state, int slot) {
-  const SjisString& pattern = state.Pattern[slot];
-  const SjisString& word = state.Words[slot];
-  state.MatchFlag = 0;
+void MatchSlot(const KnowledgePart& knowledge, const TurnPart& turn, SearchScratch& scratch,
+               int slot) {
+  const SjisString& pattern = scratch.Pattern[slot];
+  const SjisString& word = scratch.Words[slot];
+  scratch.MatchFlag = 0;
   bool fits;
   if (pattern.Empty() || word == pattern) {
     fits = true;
   } else if (pattern == WildcardSlotKey()) {
-    fits = FitsWildcard(state.QueryWords[slot].View(), word.View());
+    fits = FitsWildcard(turn.QueryWords[slot].View(), word.View());
   } else {
     fits = SomeReplacementGives(
-        state.Names->LastNamePair + 1,
+        knowledge.Names->LastNamePair + 1,
         [&](int r) {
-          return std::pair(state.Names->NamePairs(r, 0).View(),
-                           state.Names->NamePairs(r, 1).View());
+          return std::pair(knowledge.Names->NamePairs(r, 0).View(),
+                           knowledge.Names->NamePairs(r, 1).View());
         },
         word.View(), pattern.View());
   }
-  if (fits) state.MatchFlag = -1;
+  if (fits) scratch.MatchFlag = -1;
 }
 
 void CollectMatches(DialogueState& state) {

@@ -70,7 +70,7 @@ void AskAboutLikes(DialogueState& state) {
 
   PrintIndent(state);
   state.InputLine = ReadLine(state.Console, Prompt());
-  SplitWords(state);
+  SplitWords(state, state);
   state.InputLine = state.Words[1];
   const SjisString answer = state.InputLine;
   if (RefusesToTell(state, answer)) {
@@ -87,5 +87,5 @@ void AskAboutLikes(DialogueState& state) {
     return;
   }
   state.InputLine = liked + is_between + answer + LineEnd();
-  StoreAndSay(state, SjisString(state.InputLine), learned);
+  StoreAndSay(state, state, SjisString(state.InputLine), learned);
 }

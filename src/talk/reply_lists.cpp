@@ -66,8 +66,8 @@ constexpr std::array<std::string_view, 10> kGrammarLines = {
 };
 
 template <size_t N>
-void SayAll(DialogueState& state, const std::array<std::string_view, N>& lines) {
-  for (std::string_view line : lines) Say(state, Sjis(line));
+void SayAll(RunPart& run, const std::array<std::string_view, N>& lines) {
+  for (std::string_view line : lines) Say(run, Sjis(line));
 }
 
 }  // namespace
@@ -83,6 +83,6 @@ void LoadReplyLists(RunPart& run) {
   for (size_t i = 0; i < texts.size(); ++i) (*lists[i / 10])[static_cast<int>(i % 10)] = texts[i];
 }
 
-void ShowHelp(DialogueState& state) { SayAll(state, kHelpLines); }
+void ShowHelp(RunPart& run) { SayAll(run, kHelpLines); }
 
-void ShowGrammar(DialogueState& state) { SayAll(state, kGrammarLines); }
+void ShowGrammar(RunPart& run) { SayAll(run, kGrammarLines); }

@@ -4,9 +4,8 @@
 #include "record/table.h"
 #include "text/sjis_string.h"
 
-struct DialogueState;
 struct RunPart;
 
 void LoadReplyLists(RunPart& run);
-void ShowHelp(DialogueState& state);
-void ShowGrammar(DialogueState& state);
+void ShowHelp(RunPart& run);
+void ShowGrammar(RunPart& run);

@@ -103,7 +103,7 @@ void ClassifyUtterance(DialogueState& state) {
   static const SjisString remember = Sjis("おぼえて");
   static const SjisString deshouka = Sjis("でしょうか？");
 
-  SplitWords(state);
+  SplitWords(state, state);
   MarkQuestionWords(state);
   for (int i = 1; i <= 5; ++i) state.InputWords[i] = state.Words[i];
 

@@ -4,20 +4,20 @@
 
 #include "record/dialogue_state.h"
 
-void SplitWords(DialogueState& state) {
+void SplitWords(const TurnPart& turn, SearchScratch& scratch) {
   std::string word[6];
-  state.WordCount = 1;
-  const std::string_view line = state.InputLine.View();
+  scratch.WordCount = 1;
+  const std::string_view line = turn.InputLine.View();
   // The separator test is made at every byte, also the second byte of a character.
   for (size_t i = 0; i < line.size(); ++i) {
     if (i + 1 < line.size() && static_cast<unsigned char>(line[i]) == 0x81 &&
         static_cast<unsigned char>(line[i + 1]) == 0x40) {
-      ++state.WordCount;
+      ++scratch.WordCount;
       ++i;
     } else {
-      word[state.WordCount] += line[i];
+      word[scratch.WordCount] += line[i];
     }
-    if (state.WordCount > 5) break;
+    if (scratch.WordCount > 5) break;
   }
-  for (int i = 1; i <= 5; ++i) state.Words[i] = SjisString(word[i]);
+  for (int i = 1; i <= 5; ++i) scratch.Words[i] = SjisString(word[i]);
 }

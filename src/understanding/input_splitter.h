@@ -1,7 +1,8 @@
 // understanding/input_splitter.h — cutting a line into words at the full-width space.
 #pragma once
 
-struct DialogueState;
+struct SearchScratch;
+struct TurnPart;
 
 // Splits InputLine into Words(1..5); WordCount is the number of words, 6 for more than five.
-void SplitWords(DialogueState& state);
+void SplitWords(const TurnPart& turn, SearchScratch& scratch);

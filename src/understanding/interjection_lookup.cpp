@@ -26,7 +26,7 @@ void FindInterjection(DialogueState& state) {
     state.QueryWords[1] =
         WildcardMark() + index.words[static_cast<size_t>(subject)] + WildcardMark();
     state.Words[1] = typed;
-    MatchSlot(state, 1);
+    MatchSlot(state, state, state, 1);
     return state.MatchFlag == -1;
   };
   for (int s = 0; s < index.sentence_count; ++s) {

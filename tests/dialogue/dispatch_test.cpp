@@ -25,7 +25,7 @@ class DispatchTest : public ::testing::Test {
     WriteBytes(path_, header + Sjis("鳥　は　空\r\n").Bytes());
     state_->File.path = path_;
     OpenKnowledgeFile(*state_);
-    ReloadText(*state_);
+    ReloadText(*state_, *state_);
     SeedRandom(state_->Random, 1);  // draws 0.5666, 0.7458, 0.9710, …
     LoadReplyLists(*state_);
     SetTextWindow(state_->Console, 7, 22);
@@ -65,7 +65,7 @@ TEST_F(DispatchTest, RememberCommandOverCapacityStoresNothing) {
   const std::string full =
       std::string(kHeaderBytes, '\0') + std::string(kTextCapacity - 2, 'x') + "\r\n";
   WriteBytes(path_, full);
-  ReloadText(*state_);  // the run has read the full file
+  ReloadText(*state_, *state_);  // the run has read the full file
   state_->Kind = TurnKind::Learn;
   state_->MatchFlag = 3;
   state_->InputLine = Sjis("ぽにるん　は　鳥\r\n");

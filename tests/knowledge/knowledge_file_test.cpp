@@ -93,7 +93,7 @@ TEST_F(KnowledgeFileTest, MissingFileBecomesAFreshFileWithSeedSentences) {
   auto state = Open();
   EXPECT_EQ(Contents(), Header() + SeedSentences().Bytes());
   EXPECT_TRUE(IsNewUser(*state));
-  ReloadText(*state);
+  ReloadText(*state, *state);
   EXPECT_EQ(state->Text->TextLength, ByteLength(SeedSentences()));
   EXPECT_TRUE(SeedSentences().View().ends_with("\r\n"));
   EXPECT_LE(ByteLength(SeedSentences()), 1024);
@@ -107,10 +107,10 @@ TEST_F(KnowledgeFileTest, EmptyFileBecomesAFreshFile) {
 TEST_F(KnowledgeFileTest, HeaderOnlyAndOneByteOfText) {
   auto state = Open(Header());
   EXPECT_TRUE(IsNewUser(*state));
-  ReloadText(*state);
+  ReloadText(*state, *state);
   EXPECT_EQ(state->Text->TextLength, 0);
   state = Open(Header() + "A");
-  ReloadText(*state);
+  ReloadText(*state, *state);
   EXPECT_EQ(state->Text->TextLength, 1);
   EXPECT_EQ(state->Text->TextBuffer[0], 'A');
 }
@@ -173,10 +173,10 @@ TEST_F(KnowledgeFileTest, AShorterLaterNameLeavesTheTail) {
 
 TEST_F(KnowledgeFileTest, AppendAndReload) {
   auto state = Open(Header() + "ab\r\n");
-  ReloadText(*state);
+  ReloadText(*state, *state);
   const SjisString line = Sjis("鳥　は　空") + SjisString("\r\n");
   ASSERT_TRUE(AppendText(*state, line));
-  ReloadText(*state);
+  ReloadText(*state, *state);
   EXPECT_EQ(Contents(), Header() + "ab\r\n" + line.Bytes());
   EXPECT_EQ(state->Text->TextLength, 4 + ByteLength(line));
   EXPECT_EQ(state->Text->TextBuffer[4], line.At(1));
@@ -210,7 +210,7 @@ TEST_F(KnowledgeFileTest, OverlongTextAreaLoadsTheWholeLinesThatFit) {
   std::string text;
   while (text.size() < static_cast<size_t>(kTextCapacity) + 100) text += "abcdefgh\r\n";
   auto state = Open(Header() + text);
-  ReloadText(*state);
+  ReloadText(*state, *state);
   const int expected =
       static_cast<int>(std::string_view(text).substr(0, kTextCapacity).rfind("\r\n")) + 2;
   EXPECT_EQ(state->Text->TextLength, expected);
@@ -318,7 +318,7 @@ TEST_F(KnowledgeFileTest, AFileThatGrewBehindTheRunTakesTheAppend) {
   ASSERT_TRUE(AppendText(*state, SjisString("ef\r\n")));
   EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\nef\r\n");
   ASSERT_TRUE(AppendText(*other, SjisString("gh\r\n")));
-  ReloadText(*state);
+  ReloadText(*state, *state);
   ASSERT_EQ(truncate(path_.c_str(), kHeaderBytes + 12), 0);
   EXPECT_THROW((void)AppendText(*state, SjisString("ij\r\n")), RunStopped);
   EXPECT_EQ(Contents(), Header() + "ab\r\ncd\r\nef\r\n");

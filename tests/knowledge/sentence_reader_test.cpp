@@ -57,7 +57,7 @@ TEST(SentenceReaderTest, ReadsOneLineIntoTheWordSlots) {
       text.TextBuffer[static_cast<int>(i)] = static_cast<unsigned char>(c.text[i]);
     text.TextLength = static_cast<int>(c.text.size());
     state->ReadPos = 0;
-    ReadSentence(*state);
+    ReadSentence(*state, *state);
     for (int slot = 1; slot <= 5; ++slot)
       EXPECT_EQ(state->Words[slot].Bytes(), c.words[static_cast<size_t>(slot - 1)])
           << c.label << " slot " << slot;
@@ -71,7 +71,7 @@ TEST(SentenceReaderTest, NeverReadsPastTheLoadedText) {
   LoadKnowledgeText(*state, "ab\r\ncd");
   state->Text.Write().TextBuffer[6] = 'X';  // a leftover of an earlier, longer load
   state->ReadPos = 4;
-  ReadSentence(*state);
+  ReadSentence(*state, *state);
   EXPECT_EQ(state->Words[1], SjisString("cd"));
   EXPECT_EQ(state->ReadPos, 6);
 }
@@ -105,7 +105,7 @@ TEST(NamePairsTest, PairsTwoLinesThatSayEachOther) {
   for (const auto& c : cases) {
     auto state = std::make_unique<DialogueState>();
     LoadKnowledgeText(*state, c.text);
-    BuildNamePairs(*state);
+    BuildNamePairs(*state, *state, *state);
     ASSERT_EQ(state->Names->LastNamePair, static_cast<int>(c.pairs.size()) - 1) << c.label;
     for (size_t i = 0; i < c.pairs.size(); ++i) {
       EXPECT_EQ(state->Names->NamePairs(static_cast<int>(i), 0), Sjis(c.pairs[i].first)) << c.label;
@@ -123,7 +123,7 @@ TEST(NamePairsTest, TakesAtMost256Rows) {
   }
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, text.substr(0, 10000));
-  BuildNamePairs(*state);
+  BuildNamePairs(*state, *state, *state);
   EXPECT_EQ(state->Names->LastNamePair, 255);
   EXPECT_EQ(state->Names->NamePairs(255, 0), SjisString("a255"));
 }
@@ -138,7 +138,7 @@ TEST(NamePairsTest, AFullTableStillReadsToTheEndOfTheText) {
   text += "Ｃ　は　Ｄ\r\nＥ　は　Ｆ\r\n";
   auto state = std::make_unique<DialogueState>();
   LoadKnowledgeText(*state, text);
-  BuildNamePairs(*state);
+  BuildNamePairs(*state, *state, *state);
   EXPECT_EQ(state->Names->LastNamePair, 255);
   EXPECT_EQ(state->Names->NamePairs(255, 0), SjisString("a255"));
   // The last candidate line is Ｅ　は　Ｆ, and the reader stands at the end of the text.

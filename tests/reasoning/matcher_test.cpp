@@ -35,7 +35,7 @@ class MatcherTest : public ::testing::Test {
     state_->Words[2] = word;
     state_->QueryWords[2] = query;
     state_->MatchFlag = 7;
-    MatchSlot(*state_, 2);
+    MatchSlot(*state_, *state_, *state_, 2);
     EXPECT_TRUE(state_->MatchFlag == -1 || state_->MatchFlag == 0) << state_->MatchFlag;
     return state_->MatchFlag == -1;
   }

@@ -18,7 +18,7 @@ inline void ScanForDuplicate(DialogueState& state, int first) {
   state.MatchFlag = 3;
   while (state.ReadPos < state.Text->TextLength) {
     state.MatchFlag = 3;
-    ReadSentence(state);
+    ReadSentence(state, state);
     for (int i = 1; i <= 3; ++i) {
       if (state.InputWords[first + i - 1] != state.Words[i]) break;
       --state.MatchFlag;
@@ -33,16 +33,16 @@ inline void CollectMatches(DialogueState& state) {
   state.MatchFlag = 0;
   state.ReadPos = 0;
   while (state.ReadPos < state.Text->TextLength) {
-    ReadSentence(state);
-    MatchSlot(state, 1);
+    ReadSentence(state, state);
+    MatchSlot(state, state, state, 1);
     if (state.MatchFlag == 0) continue;
     if (state.InputWords[2] == asterisk && state.Words[2] == verb_is) {
       state.MatchFlag = 0;
       continue;
     }
-    MatchSlot(state, 2);
+    MatchSlot(state, state, state, 2);
     if (state.MatchFlag == 0) continue;
-    MatchSlot(state, 3);
+    MatchSlot(state, state, state, 3);
     if (state.MatchFlag == 0) continue;
     if (state.MatchCount >= decltype(state.Matches)::kRows) continue;
     for (int k = 1; k <= 3; ++k) state.Matches(state.MatchCount, k) = state.Words[k];
@@ -83,7 +83,7 @@ inline void ExpandChainRow(DialogueState& state, int row) {
     if (state.ChainKey.Empty()) return;
     state.ReadPos = 0;
     while (state.ReadPos < state.Text->TextLength) {
-      ReadSentence(state);
+      ReadSentence(state, state);
       if (state.Words[2] != verb_is || state.Words[3 - side] != state.ChainKey) continue;
       const SjisString& candidate = state.Words[side + 1];
       if (next > kLastColumn || InRow(state, row, next, candidate)) continue;

@@ -190,7 +190,7 @@ void SetNamePairRows(StatePair& pair,
 // The pairs of the text, or rows of words, short and empty names.
 void SetNamePairs(Generator& gen, StatePair& pair) {
   if (gen.Chance(50)) {
-    pair.Both([](DialogueState& s) { BuildNamePairs(s); });
+    pair.Both([](DialogueState& s) { BuildNamePairs(s, s, s); });
     return;
   }
   std::vector<std::pair<std::string, std::string>> rows;
@@ -534,7 +534,7 @@ TEST(SearchDifferentialTest, AnIndexGrownByLinesIsTheOneBuiltAnew) {
     gen.NewPool();
     auto state = std::make_unique<DialogueState>();
     LoadText(*state, gen.Text(9000));
-    if (gen.Chance(70)) BuildNamePairs(*state);
+    if (gen.Chance(70)) BuildNamePairs(*state, *state, *state);
     CurrentKnowledgeIndex(*state);
     for (int step = 0; step < 3; ++step) {
       // Learned lines, or anything another run appended.

@@ -56,7 +56,7 @@ class PersonaTest : public ::testing::Test {
     state_->File.path = path_;
     state_->Console.device = &device_;
     OpenKnowledgeFile(*state_);
-    ReloadText(*state_);
+    ReloadText(*state_, *state_);
     LoadReplyLists(*state_);
     SeedRandom(state_->Random, seed);
   }

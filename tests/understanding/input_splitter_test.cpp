@@ -29,7 +29,7 @@ TEST(SplitWordsTest, CutsAtTheFullWidthSpace) {
   for (const auto& c : cases) {
     auto state = std::make_unique<DialogueState>();
     state->InputLine = Sjis(c.line);
-    SplitWords(*state);
+    SplitWords(*state, *state);
     for (int i = 1; i <= 5; ++i)
       EXPECT_EQ(state->Words[i], Sjis(c.words[static_cast<size_t>(i - 1)]))
           << c.line << " word " << i;
@@ -41,7 +41,7 @@ TEST(SplitWordsTest, FindsTheSeparatorAtTheSecondByteOfACharacter) {
   // "＝" is 0x81 0x81; with 0x40 behind it the second byte and the 0x40 read as a separator.
   auto state = std::make_unique<DialogueState>();
   state->InputLine = SjisString("\x81\x81\x40z");
-  SplitWords(*state);
+  SplitWords(*state, *state);
   EXPECT_EQ(state->Words[1], SjisString("\x81"));
   EXPECT_EQ(state->Words[2], SjisString("z"));
   EXPECT_EQ(state->WordCount, 2);
