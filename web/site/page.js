@@ -124,22 +124,24 @@ const knowledgeStore = (() => {
     });
   }
 
-  async function load() {
+  // The records of /data's files: their paths, contents and times.
+  async function read() {
     await open();
     const transaction = database.transaction([kDatabase.store], 'readonly');
     const ended = ending(transaction);
+    const files = [];
     transaction.objectStore(kDatabase.store).openCursor().onsuccess = (event) => {
       const cursor = event.target.result;
       if (!cursor) return;
       const path = String(cursor.key);
       if (path.startsWith(kKnowledgeFolder + '/') && cursor.value.contents) {
-        FS.writeFile(path, cursor.value.contents);
-        FS.utime(path, cursor.value.timestamp, cursor.value.timestamp);
+        files.push({ path, contents: cursor.value.contents, timestamp: cursor.value.timestamp });
       }
       cursor.continue();
     };
     const problem = await ended;
     if (problem) throw new Error(problem);
+    return files;
   }
 
   // `path` alone, when given: its record put, or deleted when the file is gone. Without it,
@@ -171,7 +173,7 @@ const knowledgeStore = (() => {
     }
   }
 
-  return { load, store };
+  return { read, store };
 })();
 
 const ponirunPage = (() => {
@@ -279,14 +281,31 @@ const ponirunPage = (() => {
     });
   }
 
+  // The knowledge read from IndexedDB while the program itself loads: once this tab holds the
+  // knowledge and any store of another tab has ended. `held` resolves when this tab holds it,
+  // `files` with /data's files (or fails where the browser keeps nothing).
+  let reading = null;
+  function readKnowledge() {
+    const held = holdLock();
+    const files = held.then(() => {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      return withTimeout(withStoreLock(knowledgeStore.read), kStorageTimeoutMs);
+    });
+    files.catch(() => {});  // said when the program opens the knowledge
+    reading = { held, files };
+  }
+
   // /data: from IndexedDB when the browser lets the page keep it, else memory that the page
-  // forgets. Read once this tab holds the knowledge and any store of another tab has ended.
+  // forgets.
   async function openKnowledge() {
-    await holdLock();
+    if (!reading) readKnowledge();
+    await reading.held;
     FS.mkdir(kKnowledgeFolder);
     try {
-      if (!window.indexedDB) throw new Error('no IndexedDB');
-      await withTimeout(withStoreLock(knowledgeStore.load), kStorageTimeoutMs);
+      for (const file of await reading.files) {
+        FS.writeFile(file.path, file.contents);
+        FS.utime(file.path, file.timestamp, file.timestamp);
+      }
       kept = true;
     } catch (error) {
       for (const name of FS.readdir(kKnowledgeFolder)) {
@@ -484,6 +503,7 @@ const ponirunPage = (() => {
     focusField,
     knowledgeBytes,
     offerUpload,
+    readKnowledge,
     openKnowledge,
   };
 })();
@@ -646,7 +666,26 @@ var Module = {
   }],
 };
 
+// The program's code, compiled from the start of the page's load (index.html preloads it) while
+// the page is laid out and the program's script is read; without the streaming compile (a
+// server that does not say application/wasm) from the bytes.
+function compileProgram() {
+  const bytes = () => fetch('ponirun.wasm', { credentials: 'same-origin' });
+  const code = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(bytes()) : Promise.reject(new Error('no streaming compile'));
+  return code.catch(() => bytes().then((response) => response.arrayBuffer())
+    .then((buffer) => WebAssembly.compile(buffer)));
+}
+
 function startProgram() {
+  const code = compileProgram();
+  Module.instantiateWasm = (imports, receive) => {
+    code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive, (error) => {
+      console.error('ponirun: ' + (error.message || error));
+      ponirunPage.aborted();
+    });
+    return {};
+  };
   const script = document.createElement('script');
   script.src = 'ponirun.js';
   document.body.append(script);
@@ -656,11 +695,13 @@ setUpTyping();
 setUpComposition();
 setUpSound();
 setUpButtons();
-window.addEventListener('resize', fitScreen);
-if (window.visualViewport) visualViewport.addEventListener('resize', keepFieldInSight);
-fitScreen();
+// The knowledge is read and the program loaded before the page's first layout is forced.
 if (location.protocol === 'file:') {
   ponirunPage.say('program', Words.servedOnly);
 } else {
+  ponirunPage.readKnowledge();
   startProgram();
 }
+window.addEventListener('resize', fitScreen);
+if (window.visualViewport) visualViewport.addEventListener('resize', keepFieldInSight);
+fitScreen();

@@ -76,13 +76,17 @@ EM_JS(int, PageNextEvent, (char* text, int size), {
 EM_ASYNC_JS(void, PageWait, (int ms), { await ponirunPage.wait(ms); });
 
 // One row of the text plane as a line of text (UTF-8, no line end); a blank cell and a NUL show
-// as a space, and the spaces at its end are left out.
+// as a space, and the spaces at its end are left out (no second byte of a pair is a space, so
+// they go before the conversion).
 std::string RowText(const std::array<Cell, Screen::kColumns>& cells) {
-  std::string bytes;
-  for (const Cell& cell : cells) bytes += cell.byte == 0 ? ' ' : static_cast<char>(cell.byte);
-  std::string line = Cp932ToUtf8(bytes);
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line;
+  std::array<char, Screen::kColumns> bytes;
+  size_t length = 0;
+  for (size_t column = 0; column < cells.size(); ++column) {
+    const uint8_t byte = cells[column].byte;
+    bytes[column] = byte == 0 ? ' ' : static_cast<char>(byte);
+    if (bytes[column] != ' ') length = column + 1;
+  }
+  return Cp932ToUtf8(std::string_view(bytes.data(), length));
 }
 
 // Whether `size` bytes from `a` and `b` are the same, eight at a time: the picture's planes are
@@ -269,9 +273,19 @@ struct WebDevice::Impl {
     const BlinkPhase phase = blink.PhaseAt(Clock::now());
     const auto [first, last] = ChangedRows(screen, phase);
     bool text_changed = false;
-    for (size_t row = 0; row < row_texts.size(); ++row) {
-      if (drawn && screen.cells[row] == drawn_screen.cells[row]) continue;
-      row_texts[row] = RowText(screen.cells[row]);
+    if (!drawn || screen.cells != drawn_screen.cells) {
+      // A row that scrolled keeps its text from the row it was drawn in.
+      const auto drawn_texts = row_texts;
+      for (size_t row = 0; row < row_texts.size(); ++row) {
+        const auto& cells = screen.cells[row];
+        if (drawn && cells == drawn_screen.cells[row]) continue;
+        const auto was =
+            drawn ? std::find(drawn_screen.cells.begin(), drawn_screen.cells.end(), cells)
+                  : drawn_screen.cells.end();
+        row_texts[row] = was != drawn_screen.cells.end()
+                             ? drawn_texts[static_cast<size_t>(was - drawn_screen.cells.begin())]
+                             : RowText(cells);
+      }
       text_changed = true;
     }
     drawn_screen.cells = screen.cells;
@@ -296,7 +310,8 @@ struct WebDevice::Impl {
     }
     if (text_changed) {
       std::string text;
-      for (const std::string& row : row_texts) text += row + "\n";
+      text.reserve(4 * Screen::kColumns * Screen::kRows);
+      for (const std::string& row : row_texts) text.append(row).push_back('\n');
       PageText(text.c_str());
     }
   }
