@@ -360,6 +360,22 @@ class WindowDevice : public Device {
   std::optional<std::string> keyed_notice_;  // what F12 said, on the last row until a key
 };
 
+// SDL's first renderer draws with OpenGL. Given a window made without it, SDL destroys that
+// window, already shown, and opens a second: a flash on the desktop, and a window that a
+// program watching the display may take for hers. So the window is made for OpenGL at once,
+// and only a display without OpenGL gets a plain one (then drawn by SDL's software renderer).
+SDL_Window* OpenWindowForTheRenderer(int scale) {
+  for (const Uint32 flags :
+       {Uint32{SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL}, Uint32{SDL_WINDOW_RESIZABLE}}) {
+    if (SDL_Window* window =
+            SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             Screen::kWidth * scale, Screen::kHeight * scale, flags)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // The entry the program looks up when it loads this module; the caller owns the device.
@@ -391,9 +407,7 @@ extern "C" __attribute__((visibility("default"))) Device* PonirunOpenWindow(
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   // A long composition whole in one event, with its caret and clause, not in pieces.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-  SDL_Window* window =
-      SDL_CreateWindow("ぽにるん", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       Screen::kWidth * scale, Screen::kHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = OpenWindowForTheRenderer(scale);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,

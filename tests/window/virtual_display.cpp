@@ -148,6 +148,21 @@ std::string VirtualDisplay::Run(const std::string& command) const {
   return Output("DISPLAY=" + name_ + " " + command + " 2>/dev/null");
 }
 
+void VirtualDisplay::WatchShownWindows() const {
+  XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+  XSync(x_, False);
+}
+
+std::vector<WindowId> VirtualDisplay::ShownWindows() const {
+  XSync(x_, False);
+  std::vector<WindowId> shown;
+  XEvent event;
+  for (long mask = SubstructureNotifyMask; XCheckMaskEvent(x_, mask, &event);) {
+    if (event.type == MapNotify) shown.push_back(event.xmap.window);
+  }
+  return shown;
+}
+
 WindowId VirtualDisplay::WindowOf(pid_t pid) const {
   const Atom pid_atom = XInternAtom(x_, "_NET_WM_PID", False);
   Window root = 0;

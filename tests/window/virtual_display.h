@@ -67,6 +67,10 @@ class VirtualDisplay {
   // Runs a shell command against the display; its standard output.
   std::string Run(const std::string& command) const;
 
+  // From now on the display notes each top-level window that is shown.
+  void WatchShownWindows() const;
+  // The top-level windows shown since WatchShownWindows, in order.
+  std::vector<WindowId> ShownWindows() const;
   // The mapped top-level window of process `pid`, 0 while it has none.
   WindowId WindowOf(pid_t pid) const;
   // Where the window stands and how large it is, nullopt when it is gone.

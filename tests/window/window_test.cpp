@@ -269,6 +269,7 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
   // build would report as leaks.
   const std::vector<std::string> environment = {
       "DISPLAY=" + display.Name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0"};
+  display.WatchShownWindows();
   Child program({PONIRUN_BINARY, "--window", "--seed", "1", "--file", "window.dta"},
                 dir.Path().string(), environment, "/dev/null", dir.File("window.out"),
                 dir.File("window.err"));
@@ -301,6 +302,8 @@ TEST(WindowDevice, ShowsTheScreenPixelForPixelWhileALineIsTyped) {
     }
     return cells.empty() ? std::string() : "at the first prompt cells " + Listed(cells) + " differ";
   })) << window.Problem();
+  // Her one window is the first shown: none flashed on the desktop before it.
+  EXPECT_EQ(display.ShownWindows(), std::vector<WindowId>{id});
   TypeWatched(display, window, {}, 11, kLine, *plain_png, at_prompt);
   if (HasFatalFailure()) return;
   display.Run("xdotool key Return");
