@@ -16,7 +16,7 @@ const kKnowledgePath = '/data/PONIRUN.DTA';
 const kUploadPath = '/tmp/upload.dta';
 const kTeachPath = '/tmp/teach.txt';
 const kLockName = 'ponirun-knowledge';       // held by the tab that talks
-const kStoreLockName = 'ponirun-store';      // held while a tab reads or stores the knowledge
+const kStoreLockName = 'ponirun-store';      // held by the tab that talks, from its read on
 const kStorageTimeoutMs = 5000;
 // Where the knowledge lies in IndexedDB: one record for each file of /data, keyed by its path.
 const kDatabase = { name: '/data', version: 21, store: 'FILE_DATA' };
@@ -237,10 +237,32 @@ const ponirunPage = (() => {
       setTimeout(() => reject(new Error('timed out')), ms))]);
   }
 
-  // Runs `action` while no other tab reads or stores the knowledge.
-  function withStoreLock(action) {
-    return navigator.locks ? navigator.locks.request(kStoreLockName, action) : action();
-  }
+  // This tab's hold of the lock under which a tab reads or stores the knowledge: taken before
+  // the knowledge is read and kept while the tab holds the knowledge, so that a store waits for
+  // no lock; given back when another tab takes over, once the stores under way have ended, and
+  // only then does that tab read.
+  const storeLock = (() => {
+    let taken = null;                // resolves, once the lock is held, with its release
+    let stores = Promise.resolve();  // settles when the stores made under it have ended
+    return {
+      take() {
+        taken = taken || (navigator.locks ? new Promise((held) => {
+          navigator.locks.request(kStoreLockName, () => new Promise(held));
+        }) : Promise.resolve(() => {}));
+        return taken;
+      },
+      run(action) {
+        const ended = taken.then(() => action());
+        stores = Promise.allSettled([stores, ended]);
+        return ended;
+      },
+      give() {
+        if (!taken) return;
+        Promise.all([taken, stores]).then(([release]) => release());
+        taken = null;
+      },
+    };
+  })();
 
   function showOtherTab(text, button, action) {
     $('other-tab-text').textContent = text;
@@ -253,6 +275,7 @@ const ponirunPage = (() => {
   // Another tab took the knowledge: this one stops and offers to take it back.
   function lost() {
     holding = false;
+    storeLock.give();
     events.push({ kind: PageEvent.lost });  // whatever the program is doing
     if (wake) wake();
     allowInput('none');
@@ -289,9 +312,9 @@ const ponirunPage = (() => {
     const held = holdLock();
     const files = held.then(() => {
       if (!window.indexedDB) throw new Error('no IndexedDB');
-      return withTimeout(withStoreLock(knowledgeStore.read), kStorageTimeoutMs);
+      return withTimeout(storeLock.take().then(knowledgeStore.read), kStorageTimeoutMs);
     });
-    files.catch(() => {});  // said when the program opens the knowledge
+    files.catch(() => storeLock.give());  // nothing is stored; said when the program opens it
     reading = { held, files };
   }
 
@@ -324,7 +347,7 @@ const ponirunPage = (() => {
   async function store(path) {
     if (!kept) return '';
     const problem = holding || !navigator.locks
-      ? await withStoreLock(() => knowledgeStore.store(path)) : 'another tab holds the knowledge';
+      ? await storeLock.run(() => knowledgeStore.store(path)) : 'another tab holds the knowledge';
     if (problem) {
       say('store', Words.storeRefused);
       console.warn('ponirun: not stored: ' + problem);
