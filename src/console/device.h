@@ -11,6 +11,13 @@
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// How long a word about the run (not the dialogue) holds, which decides where a device says it.
+enum class NoticeSpan {
+  Run,   // for the rest of the run: on stderr
+  Wait,  // while a wait lasts, which the screen's last row shows meanwhile: only a device that
+         // shows no screen says it, on stderr
+};
+
 // What the input method is composing at the caret: shown inside the line, not yet typed.
 struct Composition {
   SjisString text;        // CP932; a character without a CP932 form shows as 〓
@@ -72,7 +79,7 @@ class Device {
   // Whether the device shows the graphics plane; one that does not is spared its drawing
   // unless a screenshot will be taken.
   virtual bool ShowsPicture() const { return true; }
-  // A word about the run for stderr; a device that holds the terminal's screen says it once
-  // it has given the screen back.
-  virtual void Notice(const std::string& message);
+  // A word about the run (UTF-8), the one channel for them: said on stderr as its span asks, by
+  // a device that holds the terminal's screen once it has given the screen back.
+  virtual void Notice(const std::string& message, NoticeSpan span);
 };

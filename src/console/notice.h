@@ -4,9 +4,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/device.h"
 
 // Says "ponirun: <message>" on stderr, at once.
 void SayOnStderr(const std::string& message);
-// Says "ponirun: <message>" on stderr: at once, or, while the device holds the terminal's
-// screen, once it has given the screen back, so that nothing is written over it.
-void Notice(Console& console, const std::string& message);
+// Gives the console's device a word about the run (Device::Notice); without a device, one for
+// the run is said on stderr at once.
+void Notice(Console& console, const std::string& message, NoticeSpan span = NoticeSpan::Run);

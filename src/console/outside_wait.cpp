@@ -8,6 +8,7 @@
 #include "console/bell_and_pause.h"
 #include "console/cursor_walk.h"
 #include "console/device.h"
+#include "console/notice.h"
 #include "console/notice_row.h"
 #include "text/charset.h"
 #include "text/run_stop.h"
@@ -30,7 +31,8 @@ class ShownNotice {
       : console_(console), saved_(console.model.cells[kNoticeRow - 1]) {
     const std::string notice = Utf8ToCp932Marked(utf8);
     WriteNoticeRow(console_.model.cells[kNoticeRow - 1], notice);
-    console_.model.notices += notice + "\n";
+    // Said as the row shows it, whole.
+    Notice(console_, Cp932ToUtf8(notice), NoticeSpan::Wait);
     Show(console_);
   }
   ~ShownNotice() {

@@ -41,11 +41,6 @@ struct Screen {
   int flow_row = 1;
   int flow_column = 1;
 
-  // Lines about the run rather than the dialogue (a file in use), CP932, each ending in "\n":
-  // they stand on the screen's last row for a screen device; a stream device takes them from
-  // here for its error stream.
-  std::string notices;
-
   // The line editor's caret, for devices that show one while a line is typed.
   bool caret_visible = false;
   int caret_row = 1;

@@ -103,11 +103,6 @@ class PlainDevice : public Device {
       : in_(in), out_(out), encoding_(encoding) {}
 
   void Show(Screen& screen) override {
-    for (size_t start = 0, end; (end = screen.notices.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      Notice(Cp932ToUtf8(std::string_view(screen.notices).substr(start, end - start)));
-    }
-    screen.notices.clear();
     if (screen.flow.empty()) return;
     out_ << StreamText(screen.flow, encoding_);
     out_.flush();
@@ -139,8 +134,9 @@ class PlainDevice : public Device {
   void Bell() override {}
   void Pace(Screen&, std::chrono::milliseconds) override {}
   bool DeliversLines() const override { return true; }
-  // A word about the run (a file's path in it) reaches stderr with the stand-ins of the stream.
-  void Notice(const std::string& message) override {
+  // A word about the run (a file's path in it) reaches stderr with the stand-ins of the stream,
+  // a wait's too, since no screen shows it.
+  void Notice(const std::string& message, NoticeSpan) override {
     std::string shown;
     AppendWithStandIns(shown, message, StreamEncoding::Utf8);
     SayOnStderr(shown);

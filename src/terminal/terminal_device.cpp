@@ -215,7 +215,10 @@ class TerminalDevice final : public Device {
 
   bool DeliversLines() const override { return false; }
 
-  void Notice(const std::string& message) override { messages_.push_back(message); }
+  // A wait's word is on the last row while the wait lasts.
+  void Notice(const std::string& message, NoticeSpan span) override {
+    if (span == NoticeSpan::Run) messages_.push_back(message);
+  }
 
   bool KeyWaiting() override { return !pending_.empty() || !typed_.Empty() || BytesWaiting(); }
 

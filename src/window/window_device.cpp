@@ -122,8 +122,9 @@ std::optional<Key::Kind> EditingKey(const SDL_Keysym& key) {
   }
 }
 
-// Keys that deliver nothing by themselves: modifiers, and those whose characters come as text.
-bool IsSilentKey(const SDL_Keysym& key) {
+// The role of a key that delivers nothing by itself (console/line_keys.h); nullopt for one that
+// ends a pause.
+std::optional<SilentKey> SilentRoleOf(const SDL_Keysym& key) {
   switch (key.sym) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
@@ -133,16 +134,18 @@ bool IsSilentKey(const SDL_Keysym& key) {
     case SDLK_RALT:
     case SDLK_LGUI:
     case SDLK_RGUI:
+    case SDLK_MODE:
+      return SilentKey::Modifier;
     case SDLK_CAPSLOCK:
     case SDLK_NUMLOCKCLEAR:
-    case SDLK_MODE:
-      return true;
+      return SilentKey::Lock;
     default:
       break;
   }
   const bool types = key.sym >= 0x20 && key.sym < 0x7F && !(key.mod & (KMOD_CTRL | KMOD_ALT));
   const bool keypad_types = key.sym >= SDLK_KP_DIVIDE && key.sym <= SDLK_KP_PERIOD;
-  return types || keypad_types;
+  if (types || keypad_types) return SilentKey::Typing;
+  return std::nullopt;
 }
 
 class WindowDevice : public Device {
@@ -301,7 +304,7 @@ class WindowDevice : public Device {
     if (Composing()) return;
     if (const auto kind = EditingKey(key)) {
       keys_.push_back(Key{*kind, {}});
-    } else if (!IsSilentKey(key)) {
+    } else if (!SilentRoleOf(key)) {
       keys_.push_back(Key{Key::Kind::Other, {}});
     }
   }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -51,6 +52,40 @@ TEST(LineKeysTest, ThePageHasTheSameLetters) {
   std::map<char, Key::Kind> console;
   for (const LineKey& key : kLineKeys) console[key.letter] = key.kind;
   EXPECT_EQ(page, console);
+}
+
+// The page's names of the roles of the keys that deliver nothing.
+const std::map<std::string, SilentKey> kPageSilentRoles = {
+    {"modifier", SilentKey::Modifier},
+    {"lock", SilentKey::Lock},
+    {"inputMethod", SilentKey::InputMethod},
+    {"typing", SilentKey::Typing},
+    {"focus", SilentKey::Focus},
+};
+
+// The page names the roles of the keys that deliver nothing: the console's, no more, no fewer,
+// and each of them given to a key.
+TEST(LineKeysTest, ThePageHasTheSameSilentKeys) {
+  std::ifstream in(std::string(PONIRUN_TEST_DATA) + "/../web/site/page.js");
+  ASSERT_TRUE(in) << "web/site/page.js";
+  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::smatch table;
+  ASSERT_TRUE(std::regex_search(script, table, std::regex(R"(const SilentKey = \{([^}]*)\})")));
+  const std::string entries = table[1];
+  std::set<SilentKey> page;
+  const std::regex entry(R"((\w+): '(\w+)')");
+  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+       it != std::sregex_iterator(); ++it) {
+    const std::string name = (*it)[1];
+    ASSERT_TRUE(kPageSilentRoles.contains(name)) << name;
+    EXPECT_EQ((*it)[2], name);
+    page.insert(kPageSilentRoles.at(name));
+  }
+  EXPECT_EQ(page, std::set<SilentKey>(kSilentKeys.begin(), kSilentKeys.end()));
+  for (const auto& [name, role] : kPageSilentRoles) {
+    const std::regex given(R"((\['\w+', |\? )SilentKey\.)" + name + R"(\b)");
+    EXPECT_TRUE(std::regex_search(script, given)) << "no key has the role " << name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "screen_rows.h"
 #include "support/scripted_device.h"
@@ -65,6 +66,7 @@ TEST(WaitOutside, ALongerWaitIsToldOnTheLastRowUntilItEnds) {
     EXPECT_EQ(ready.row_seen, c.row);
     EXPECT_EQ(ready.colour_seen, 15);
     EXPECT_EQ(Cp932ToUtf8(device.notices), c.stream + "\n");
+    EXPECT_EQ(device.notice_spans, std::vector<NoticeSpan>{NoticeSpan::Wait});
     EXPECT_EQ(RowText(console.model, 25), "  Q");
     EXPECT_EQ(console.model.At(25, 3).colour, 3);
     EXPECT_EQ(console.model.At(25, 1).colour, 7);

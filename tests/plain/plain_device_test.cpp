@@ -193,14 +193,19 @@ TEST(PlainDevice, ARefusedLineShowsItsControlBytesAsStandIns) {
   }
 }
 
-// A notice on stderr, as the lock's names the file, shows the file's controls as stand-ins.
+// A notice on stderr, as the lock's names the file, shows the file's controls as stand-ins; a
+// wait's notice goes there too, since no screen shows it.
 TEST(PlainDevice, ANoticeShowsControlsAsStandIns) {
-  PlainRun run("");
-  testing::internal::CaptureStderr();
-  run.device->Notice(
-      "/tmp/a\x1B[2J\xC2\x9B"
-      "1mb is in use");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ponirun: /tmp/a\u241B[2J<9B>1mb is in use\n");
+  for (const NoticeSpan span : {NoticeSpan::Run, NoticeSpan::Wait}) {
+    PlainRun run("");
+    testing::internal::CaptureStderr();
+    run.device->Notice(
+        "/tmp/a\x1B[2J\xC2\x9B"
+        "1mb is in use",
+        span);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ponirun: /tmp/a\u241B[2J<9B>1mb is in use\n");
+  }
 }
 
 TEST(PlainDevice, TranscriptOfARegistration) {

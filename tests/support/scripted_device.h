@@ -17,7 +17,7 @@
 //
 // When the script has run out, NextKey gives EndOfInput (so ReadLine throws InputEnded).
 // What the device saw: `bells`, `shows`, `discards`, `waits` (deadlines of WaitForKey),
-// `end_waits` (deadlines of WaitForEnd), `notices` (taken at every Show),
+// `end_waits` (deadlines of WaitForEnd), `notices` (the words about the run it was given),
 // `paced` (total of Pace), `carets` (row, column of the caret at every Show while the line
 // editor shows one), and `transcript`: the flow, CP932, taken from the model at every Show
 // and before every key, just as the plain device writes it out (Transcript() gives UTF-8;
@@ -89,18 +89,21 @@ class ScriptedDevice : public Device {
   std::vector<Deadline> end_waits;  // deadlines of WaitForEnd
   std::chrono::milliseconds paced{0};
   std::vector<std::pair<int, int>> carets;
-  std::string transcript;  // CP932
-  std::string notices;     // CP932, the notices taken at every Show
+  std::string transcript;                // CP932
+  std::string notices;                   // CP932, each notice given to Notice and a line end
+  std::vector<NoticeSpan> notice_spans;  // the span of each
   std::string Transcript() const { return Cp932ToUtf8(transcript); }
 
   // --- Device ---
   void Show(Screen& screen) override {
     ++shows;
-    notices += screen.notices;
-    screen.notices.clear();
     if (screen.caret_visible) carets.emplace_back(screen.caret_row, screen.caret_column);
     transcript += screen.flow;
     screen.flow.clear();
+  }
+  void Notice(const std::string& message, NoticeSpan span) override {
+    notices += Utf8ToCp932Marked(message) + "\n";
+    notice_spans.push_back(span);
   }
   Key NextKey(Screen& screen) override {
     transcript += screen.flow;  // written before waiting, as the plain device does

@@ -546,9 +546,28 @@ function keyEvent(e) {
   return undefined;
 }
 
-const kSilentKeys = new Set(['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'Tab',
-  'Process', 'Unidentified', 'Dead', 'Compose', 'KanjiMode', 'HankakuZenkaku', 'Hiragana',
-  'Katakana', 'Convert', 'NonConvert', 'Eisu', 'Romaji', 'AltGraph']);
+// The keys that deliver nothing by themselves, by their role (SilentKey, console/line_keys.h).
+const SilentKey = {
+  modifier: 'modifier', lock: 'lock', inputMethod: 'inputMethod', typing: 'typing', focus: 'focus',
+};
+const kSilentKeys = new Map([
+  ['Shift', SilentKey.modifier], ['Control', SilentKey.modifier], ['Alt', SilentKey.modifier],
+  ['Meta', SilentKey.modifier], ['AltGraph', SilentKey.modifier],
+  ['CapsLock', SilentKey.lock], ['NumLock', SilentKey.lock],
+  ['Process', SilentKey.inputMethod], ['Unidentified', SilentKey.inputMethod],
+  ['Dead', SilentKey.inputMethod], ['Compose', SilentKey.inputMethod],
+  ['KanjiMode', SilentKey.inputMethod], ['HankakuZenkaku', SilentKey.inputMethod],
+  ['Hiragana', SilentKey.inputMethod], ['Katakana', SilentKey.inputMethod],
+  ['Convert', SilentKey.inputMethod], ['NonConvert', SilentKey.inputMethod],
+  ['Eisu', SilentKey.inputMethod], ['Romaji', SilentKey.inputMethod],
+  ['Tab', SilentKey.focus],
+]);
+
+// The role of a key that delivers nothing by itself; undefined for one that ends a pause. A key
+// of one character types it, and its text comes from the field.
+function silentRole(e) {
+  return e.key.length <= 1 ? SilentKey.typing : kSilentKeys.get(e.key);
+}
 
 function setUpTyping() {
   const line = $('line');
@@ -563,7 +582,7 @@ function setUpTyping() {
       e.preventDefault();
       commit();
       ponirunPage.post(kind);
-    } else if (e.key.length > 1 && !kSilentKeys.has(e.key)) {
+    } else if (silentRole(e) === undefined) {
       ponirunPage.post(PageEvent.otherKey);
     }
   });
