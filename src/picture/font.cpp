@@ -150,8 +150,24 @@ const Glyph* Font::Find(char32_t code) const {
 }
 
 const Glyph* Font::FindCp932(std::string_view character) const {
-  const auto code = Cp932CharToUnicode(character);
-  return code ? Find(*code) : nullptr;
+  const auto look_up = [&]() -> const Glyph* {
+    const auto code = Cp932CharToUnicode(character);
+    return code ? Find(*code) : nullptr;
+  };
+  if (character.empty() || character.size() > 2) return look_up();
+  constexpr int32_t kNotAsked = -2;
+  constexpr int32_t kNone = -1;
+  const auto byte = [&](size_t i) {
+    return static_cast<size_t>(static_cast<uint8_t>(character[i]));
+  };
+  const size_t key = character.size() == 1 ? byte(0) : 256 + (byte(0) << 8 | byte(1));
+  if (cp932_glyphs_.empty()) cp932_glyphs_.assign(256 + 65536, kNotAsked);
+  int32_t& found = cp932_glyphs_[key];
+  if (found == kNotAsked) {
+    const Glyph* glyph = look_up();
+    found = glyph ? static_cast<int32_t>(glyph - glyphs_.data()) : kNone;
+  }
+  return found == kNone ? nullptr : &glyphs_[static_cast<size_t>(found)];
 }
 
 bool GlyphInk(const Glyph* glyph, int cells, int x, int y) {

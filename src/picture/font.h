@@ -31,6 +31,10 @@ class Font {
 
  private:
   std::vector<Glyph> glyphs_;  // indexed by code point; empty when nothing was read
+  // What FindCp932 found for each character it was asked for, by the character's bytes (a
+  // single byte below 256, a pair from 256 on): the code point of a character is worked out
+  // through a converted text, which every drawing of a cell would repeat.
+  mutable std::vector<int32_t> cp932_glyphs_;
 };
 
 // Whether pixel (x, y) of a glyph drawn over `cells` cells (8 pixels each) is inked. A glyph 8
