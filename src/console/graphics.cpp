@@ -30,7 +30,7 @@ Rect Clipped(int x1, int y1, int x2, int y2) {
 
 bool PictureSeen(const Console& console) {
   return console.device == nullptr || console.device->ShowsPicture() ||
-         !console.screenshot_path.empty();
+         console.picture_kept;
 }
 
 void SetPalette(Console& console, int index, int colour) {

@@ -19,6 +19,7 @@
 namespace {
 
 void StartUp(DialogueState& state, bool fixed_seed, int seed) {
+  state.Console.picture_kept = !state.ScreenshotPath.empty();
   SetGraphicsMode(state.Console);
   ClearScreen(state.Console);
   ShowTitleScreen(state.Console);
@@ -58,7 +59,7 @@ int RunDialogue(DialogueState& state, bool fixed_seed, int seed) {
     } catch (const InputEnded&) {
       SayFarewell(state);
     }
-    return state.Console.screenshot_failed ? 1 : 0;
+    return state.ScreenshotFailed ? 1 : 0;
   } catch (const RunStopped& stop) {
     FatalError(state.Console, stop);
     Show(state.Console);

@@ -15,7 +15,9 @@ void SayFarewell(DialogueState& state) {
   Say(state, Sjis("ほな、さいなら～"));
   SoundBell(console);
   PauseSeconds(console, 1);
-  SaveRequestedScreenshot(console, state.File.fd);
+  if (!SaveRequestedScreenshot(console.model, state.ScreenshotPath, state.File.fd)) {
+    state.ScreenshotFailed = true;
+  }
   ResetTextWindow(console);
   ClearScreen(console);
   CloseKnowledgeFile(state);

@@ -68,11 +68,10 @@ bool SaveScreenshot(const Screen& screen, const std::string& path) {
   return WriteScreenshot(screen, path, -1, error);
 }
 
-void SaveRequestedScreenshot(Console& console, int knowledge_fd) {
-  if (console.screenshot_path.empty()) return;
+bool SaveRequestedScreenshot(const Screen& screen, const std::string& path, int knowledge_fd) {
+  if (path.empty()) return true;
   std::string error;
-  if (!WriteScreenshot(console.model, console.screenshot_path, knowledge_fd, error)) {
-    std::cerr << "ponirun: " << error << "\n";
-    console.screenshot_failed = true;
-  }
+  if (WriteScreenshot(screen, path, knowledge_fd, error)) return true;
+  std::cerr << "ponirun: " << error << "\n";
+  return false;
 }

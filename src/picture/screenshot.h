@@ -13,7 +13,7 @@
 // Renders the screen (blinking text in its visible phase) and writes it as a PNG; false on failure.
 // A last symbolic link is followed only to a file that is there.
 [[nodiscard]] bool SaveScreenshot(const Screen& screen, const std::string& path);
-// Writes console.screenshot_path when one was asked for (right before the farewell clears),
-// but not over the knowledge file open on `knowledge_fd`, by any name; a failure is said on
-// stderr and marked in console.screenshot_failed.
-void SaveRequestedScreenshot(Console& console, int knowledge_fd);
+// Writes the screen to `path` when one was asked for (not empty), but not over the knowledge file
+// open on `knowledge_fd`, by any name; false, said on stderr, when it cannot.
+[[nodiscard]] bool SaveRequestedScreenshot(const Screen& screen, const std::string& path,
+                                           int knowledge_fd);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "record/open_file.h"
@@ -73,6 +74,10 @@ struct RunPart {
   Table<SjisString, 10> Endings;       // the endings of the persona's lines (LoadReplyLists)
   Table<SjisString, 10> ScoldReplies;  // the replies to what is not understood (LoadReplyLists)
   Table<SjisString, 10> IdleReplies;   // the replies to an empty line (LoadReplyLists)
+  std::string ScreenshotPath;     // --screenshot: the PNG written right before the farewell clears
+                                  // (the program)
+  bool ScreenshotFailed = false;  // it could not be written: the run ends with status 1
+                                  // (SayFarewell)
 };
 
 // The knowledge, for the run; a learned line grows it. Every write of the text or of the pairs

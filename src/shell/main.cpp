@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     return DrawKnowledgeMap(options->file, options->map_to, options->focus);
   auto state = std::make_unique<DialogueState>();
   if (!OpenRunsKnowledgeFile(*options, state->File)) return 1;
-  state->Console.screenshot_path = options->screenshot;
+  state->ScreenshotPath = options->screenshot;
   std::unique_ptr<Device> device = MakeDevice(*options, error);
   if (!device) {
     std::cerr << "ponirun: " << error << "\n";

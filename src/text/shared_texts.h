@@ -3,11 +3,19 @@
 
 #include "text/sjis_string.h"
 
-const SjisString& VerbIs();           // "は", the verb of the sentences that chain and pair
-const SjisString& WordSeparator();    // "　", the full-width space between words
-const SjisString& WildcardMark();     // "＊", a question word turned into a wildcard
-const SjisString& ChainSlotKey();     // "*": a KeySlots entry that takes a chain list
-const SjisString& WildcardSlotKey();  // "?": a pattern slot compared with its wildcard pattern
-const SjisString& LineEnd();          // CR LF, the end of every stored line
-const SjisString& Prompt();           // "＞", in front of every line the user types
-const SjisString& ThinkingMark();  // "【思考中‥‥】", the status mark while the persona thinks
+// "は", the verb of the sentences that chain and pair
+[[nodiscard]] const SjisString& VerbIs();
+// "　", the full-width space between words
+[[nodiscard]] const SjisString& WordSeparator();
+// "＊", a question word turned into a wildcard
+[[nodiscard]] const SjisString& WildcardMark();
+// "*": a KeySlots entry that takes a chain list
+[[nodiscard]] const SjisString& ChainSlotKey();
+// "?": a pattern slot compared with its wildcard pattern
+[[nodiscard]] const SjisString& WildcardSlotKey();
+// CR LF, the end of every stored line
+[[nodiscard]] const SjisString& LineEnd();
+// "＞", in front of every line the user types
+[[nodiscard]] const SjisString& Prompt();
+// "【思考中‥‥】", the status mark while the persona thinks
+[[nodiscard]] const SjisString& ThinkingMark();

@@ -37,6 +37,6 @@ class SjisString {
 [[nodiscard]] bool EndsWith(const SjisString& s, const SjisString& suffix);
 
 // Lead bytes of two-byte characters: 0x81–0x9F and 0xE0–0xFC.
-inline bool IsLeadByte(unsigned char b) {
+[[nodiscard]] inline bool IsLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }

@@ -4,11 +4,11 @@
 #include "text/sjis_string.h"
 
 // The maker's line: each letter followed by a blank, the first of each word full-width (61 bytes).
-const SjisString& PresenterLine();
+[[nodiscard]] const SjisString& PresenterLine();
 // "ＰＯＮＩＲＵＮ.EXE" and "Wobblequill v2.81": the title line and the farewell banner name them.
-const SjisString& ProgramName();
-const SjisString& ProgramVersion();
+[[nodiscard]] const SjisString& ProgramName();
+[[nodiscard]] const SjisString& ProgramVersion();
 // The program's name and version with " --- " between them.
-const SjisString& TitleLine();
+[[nodiscard]] const SjisString& TitleLine();
 // Four blanks and our credit (54 bytes); under the title and under the farewell banner.
-const SjisString& CreditLine();
+[[nodiscard]] const SjisString& CreditLine();

@@ -140,7 +140,7 @@ TEST(Drawing, IsSparedWhenNoDeviceOrScreenshotWillShowIt) {
   EXPECT_TRUE(CopyBlock(console, 0, 0, 9, 9).pixels.empty());
   EXPECT_TRUE(PixelsOf(console, 0).size() == static_cast<size_t>(Screen::kWidth * Screen::kHeight));
 
-  console.screenshot_path = "shot.png";  // the picture will be saved: it is drawn
+  console.picture_kept = true;  // the picture will be saved: it is drawn
   FillBox(console, 0, 0, 9, 9, 5);
   EXPECT_EQ(PixelsOf(console, 5).size(), 100u);
 }

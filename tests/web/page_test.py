@@ -530,6 +530,7 @@ class PageTest(unittest.TestCase):
         self.wait_for_window(registered("じろう"))
         self.type_line("ばいばい")
         self.wait_until(lambda: self.visible("talk-again"), "the farewell")
+        self.assertEqual(self.message("status"), "")  # a farewell is no failure
         self.browser.find_element(By.ID, "talk-again").click()
         self.wait_for_window(greeted("じろう"))
 
@@ -552,6 +553,15 @@ class PageTest(unittest.TestCase):
         self.assertFalse(any("おぼえときますね" in row for row in self.screen_rows()))
         self.assertEqual(self.message("store"),
                          "ブラウザに保存できませんでした（空き容量が足りないかもしれません）。")
+        # The key the report waits for ends the run with the status the native program ends
+        # with; the next run takes the word away.
+        self.assertEqual(self.message("status"), "")
+        self.type_line("")
+        self.wait_until(lambda: self.message("status"), "the run's status")
+        self.assertEqual(self.message("status"), "ぽにるんはエラーで終わりました（終了ステータス 1）。")
+        self.browser.find_element(By.ID, "talk-again").click()
+        self.wait_for_window(greeted("じろう"))
+        self.assertEqual(self.message("status"), "")
         self.browser.refresh()
         self.wait_for_window(greeted("じろう"))
         self.assertEqual(self.download(), stored)

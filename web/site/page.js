@@ -36,6 +36,7 @@ const Words = {
   noFile: 'まだ PONIRUN.DTA がありません。',
   storeRefused: 'ブラウザに保存できませんでした（空き容量が足りないかもしれません）。',
   stopped: 'ぽにるんが止まってしまいました。ページを読み込み直してください。',
+  failed: (status) => `ぽにるんはエラーで終わりました（終了ステータス ${status}）。`,
   servedOnly: 'このページはファイルから直接開いても動きません。http か https のサーバーから' +
       '開いてください（手元なら ./run.sh --web）。',
   badSeed: (seed) => `?seed= の「${seed}」は使えません（-32768 から 32767 までの整数です）。` +
@@ -482,8 +483,15 @@ const ponirunPage = (() => {
     },
     saveScreenshot(path) { save(FS.readFile(path), screenshotName(), 'image/png'); },
     // A run begins; it ends with the farewell, or the program stops for good.
-    running() { allowInput('talk'); },
-    finished() { allowInput('finished'); },
+    running() {
+      unsay('status');
+      allowInput('talk');
+    },
+    // A run that did not end well says so with its status, as the native program ends with it.
+    finished(status) {
+      allowInput('finished');
+      if (status !== 0) say('status', Words.failed(status));
+    },
     stopped() { allowInput('none'); },
     aborted() {
       allowInput('none');

@@ -24,6 +24,7 @@
 #include "record/dialogue_state.h"
 #include "shell/command_line.h"
 #include "store_flush.h"
+#include "text/translation.h"
 #include "web_device.h"
 
 namespace {
@@ -31,7 +32,8 @@ namespace {
 constexpr const char* kKnowledgePath = "/data/PONIRUN.DTA";
 
 EM_JS(void, PageRunning, (), { ponirunPage.running(); });
-EM_JS(void, PageFinished, (), { ponirunPage.finished(); });
+// The run has ended with its exit status, as the native program's would be.
+EM_JS(void, PageFinished, (int status), { ponirunPage.finished(status); });
 EM_JS(void, PageStopped, (), { ponirunPage.stopped(); });
 EM_JS(void, PageBadSeed, (), { ponirunPage.badSeed(); });
 EM_JS(void, PageUploadRefused, (int kind, int number, const char* format),
@@ -55,7 +57,7 @@ void ReplaceKnowledge() {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    SayOnStderr(std::string("cannot write ") + kKnowledgePath + ": " + std::strerror(errno));
+    SayOnStderr(Filled(_("cannot write {1}: {2}"), {kKnowledgePath, std::strerror(errno)}));
     return;
   }
   PageStore();
@@ -130,8 +132,7 @@ int main(int argc, char** argv) {
     std::optional<PageRequest> request;
     PageRunning();
     try {
-      RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0));
-      PageFinished();
+      PageFinished(RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0)));
       do {
         request = device.AwaitRequest(state->Console.model);
       } while (!EndsRun(*request));
