@@ -1,10 +1,13 @@
 #include "console/notice.h"
 
-#include <iostream>
+#include <unistd.h>
 
 #include "console/device.h"
+#include "text/whole_file.h"
 
-void SayOnStderr(const std::string& message) { std::cerr << "ponirun: " << message << "\n"; }
+void SayOnStderr(const std::string& message) {
+  WriteAll(STDERR_FILENO, "ponirun: " + message + "\n");
+}
 
 void Device::Notice(const std::string& message, NoticeSpan span) {
   if (span == NoticeSpan::Run) SayOnStderr(message);

@@ -10,17 +10,17 @@
 #include "title/title_texts.h"
 #include "voice/say.h"
 
-void SayFarewell(DialogueState& state) {
-  Console& console = state.Console;
-  Say(state, Sjis("ほな、さいなら～"));
+void SayFarewell(RunPart& run) {
+  Console& console = run.Console;
+  Say(run, Sjis("ほな、さいなら～"));
   SoundBell(console);
   PauseSeconds(console, 1);
-  if (!SaveRequestedScreenshot(console.model, state.ScreenshotPath, state.File.fd)) {
-    state.ScreenshotFailed = true;
+  if (!SaveRequestedScreenshot(console.model, run.ScreenshotPath, run.File.fd)) {
+    run.ScreenshotFailed = true;
   }
   ResetTextWindow(console);
   ClearScreen(console);
-  CloseKnowledgeFile(state);
+  CloseKnowledgeFile(run);
   SetColour(console, kCyan);
   PrintText(console, ProgramName() + SjisString(" "));
   SetColour(console, kWhite);

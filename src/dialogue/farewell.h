@@ -1,8 +1,9 @@
 // dialogue/farewell.h — the end of a run.
 #pragma once
 
-struct DialogueState;
+struct RunPart;
 
 // The goodbye line, the bell and a pause, the screen cleared, the knowledge file closed and the
 // farewell banner.
-void SayFarewell(DialogueState& state);
+// A --screenshot asked for is written right before the screen is cleared.
+void SayFarewell(RunPart& run);

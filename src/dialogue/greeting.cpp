@@ -70,12 +70,12 @@ std::optional<SjisString> NameOfLastSentences(const SjisString& end, bool text_s
 
 }  // namespace
 
-void FinishCutRegistration(DialogueState& state) {
-  if (!IsNewUser(state)) return;
-  const SjisString end = ReadTextEnd(state, kNameSentencesBytes);
+void FinishCutRegistration(RunPart& run) {
+  if (!IsNewUser(run)) return;
+  const SjisString end = ReadTextEnd(run, kNameSentencesBytes);
   const bool text_starts = ByteLength(end) < kNameSentencesBytes;
   if (const std::optional<SjisString> name = NameOfLastSentences(end, text_starts)) {
-    WriteUserName(state, *name);
+    WriteUserName(run, *name);
   }
 }
 
@@ -96,10 +96,10 @@ void RegisterNewUser(DialogueState& state) {
   if (!stored) SayCannotLearnMore(state);
 }
 
-void GreetReturningUser(DialogueState& state) {
-  state.UserName = ReadUserName(state);
-  Say(state, Sjis("まいどー！わたし　は　ぽにるん　でーす！"));
-  PrintIndent(state);
-  PrintPieces(state.Console, Sjis("ほな、"), state.UserName, Sjis("、きょうも禅問答始めよか～"));
-  MakeLineEnd(state.Console);
+void GreetReturningUser(RunPart& run) {
+  run.UserName = ReadUserName(run);
+  Say(run, Sjis("まいどー！わたし　は　ぽにるん　でーす！"));
+  PrintIndent(run);
+  PrintPieces(run.Console, Sjis("ほな、"), run.UserName, Sjis("、きょうも禅問答始めよか～"));
+  MakeLineEnd(run.Console);
 }

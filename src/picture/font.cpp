@@ -1,12 +1,12 @@
 #include "picture/font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
 #include <optional>
 
+#include "console/notice.h"
 #include "text/charset.h"
 #include "text/translation.h"
+#include "text/whole_file.h"
 
 namespace {
 
@@ -124,20 +124,16 @@ bool BoxInk(int width, int x, int y) {
 
 Font Font::Load(const std::string& path, std::string& warning) {
   Font font;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // One read of the whole file, then its lines in place: a line at a time takes several times
+  // as long where the file system is slow to call (the browser's).
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     warning = Filled(_("cannot read the font {1}; characters show as boxes"), {path});
     return font;
   }
-  // One read of the whole file, then its lines in place: a line at a time through the stream
-  // takes several times as long where the file system is slow to call (the browser's).
-  in.seekg(0, std::ios::end);
-  std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-  in.seekg(0);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!text.starts_with(kGlyphFileMagic)) {
-    ReadHexFont(text, font.glyphs_);
-  } else if (!ReadGlyphFile(text, font.glyphs_)) {
+  if (!text->starts_with(kGlyphFileMagic)) {
+    ReadHexFont(*text, font.glyphs_);
+  } else if (!ReadGlyphFile(*text, font.glyphs_)) {
     font.glyphs_.clear();
     warning = Filled(_("cannot read the font {1}; characters show as boxes"), {path});
   }
@@ -197,7 +193,7 @@ const Font& SystemFont() {
       if (!loaded.Empty()) return loaded;
       if (first_warning.empty()) first_warning = warning;
     }
-    std::cerr << "ponirun: " << first_warning << "\n";
+    SayOnStderr(first_warning);
     return Font{};
   }();
   return font;

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
+#include "console/notice.h"
 #include "picture/font.h"
 #include "picture/png_writer.h"
 #include "picture/renderer.h"
@@ -72,6 +72,6 @@ bool SaveRequestedScreenshot(const Screen& screen, const std::string& path, int 
   if (path.empty()) return true;
   std::string error;
   if (WriteScreenshot(screen, path, knowledge_fd, error)) return true;
-  std::cerr << "ponirun: " << error << "\n";
+  SayOnStderr(error);
   return false;
 }

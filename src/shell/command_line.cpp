@@ -139,10 +139,9 @@ const OptionRow kOptions[] = {
      N_("seed the random choices with N (-32768..32767)\n"
         "instead of the clock"),
      [](RunOptions& options, const std::string& value) {
-       options.seed = WholeNumber(value, -32768, 32767);
-       if (!options.seed)
-         return Filled(_("--seed needs a whole number from -32768 to 32767, not '{1}'"), {value});
-       return std::string();
+       std::string error;
+       options.seed = ParseSeed(value, error);
+       return error;
      }},
     {"encoding", 0, "ENC", N_("plain mode's encoding: utf-8 (default) or cp932"),
      [](RunOptions& options, const std::string& value) {
@@ -256,6 +255,13 @@ std::string BadOption(std::string_view word, int letter, bool missing) {
 }
 
 }  // namespace
+
+std::optional<int> ParseSeed(const std::string& value, std::string& error) {
+  const std::optional<int> seed = WholeNumber(value, -32768, 32767);
+  if (!seed)
+    error = Filled(_("--seed needs a whole number from -32768 to 32767, not '{1}'"), {value});
+  return seed;
+}
 
 std::string UsageText(const std::string& file) {
   std::string usage =

@@ -34,5 +34,8 @@ struct RunOptions {
 // Parses the arguments after the program name; nullopt with a one-line message in `error`.
 [[nodiscard]] std::optional<RunOptions> ParseCommandLine(const std::vector<std::string>& arguments,
                                                          std::string& error);
+// The seed of --seed's value N (-32768..32767); nullopt with a one-line message in `error`. The
+// browser's program reads the address's seed with it alone, without the rest of the options.
+[[nodiscard]] std::optional<int> ParseSeed(const std::string& value, std::string& error);
 // What --help shows, with the knowledge file `file` a run would use.
 [[nodiscard]] std::string UsageText(const std::string& file);

@@ -51,20 +51,31 @@ TEST(Cp932Table, DecodesEveryByteAndPairAsIconv) {
   EXPECT_EQ(differences, 0);
 }
 
+// Both encoders: the native program's table of every code point's code, and the browser's,
+// made from the decoding tables, which only this test runs on the host.
+struct Encoder {
+  const char* name;
+  std::optional<std::string> (*encode)(std::string_view utf8);
+};
+const Encoder kEncoders[] = {{"table", TableUtf8ToCp932},
+                             {"made from the decodings", Utf8ToCp932ByDecodings}};
+
 TEST(Cp932Table, EncodesEveryCodePointAsIconv) {
   IconvConverter to_cp932("CP932", "UTF-8");
-  int differences = 0;
-  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    const std::string in = Utf8Form(c);
-    const auto want = to_cp932.Convert(in);
-    const auto got = TableUtf8ToCp932(in);
-    if (want != got && ++differences <= 10) {
-      ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << ": iconv "
-                    << (want ? Hex(*want) : "refuses") << ", table "
-                    << (got ? Hex(*got) : "refuses");
+  for (const Encoder& encoder : kEncoders) {
+    int differences = 0;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+      const std::string in = Utf8Form(c);
+      const auto want = to_cp932.Convert(in);
+      const auto got = encoder.encode(in);
+      if (want != got && ++differences <= 10) {
+        ADD_FAILURE() << encoder.name << ": U+" << std::hex << static_cast<unsigned>(c)
+                      << ": iconv " << (want ? Hex(*want) : "refuses") << ", encoder "
+                      << (got ? Hex(*got) : "refuses");
+      }
     }
+    EXPECT_EQ(differences, 0) << encoder.name;
   }
-  EXPECT_EQ(differences, 0);
 }
 
 TEST(Cp932Table, TextsAsIconv) {
@@ -102,8 +113,10 @@ TEST(Cp932Table, TextsAsIconv) {
       "\xED\xA0\x80",  // a surrogate
       "😀",
   };
-  for (const std::string& in : utf8_texts) {
-    EXPECT_EQ(TableUtf8ToCp932(in), to_cp932.Convert(in)) << Hex(in);
+  for (const Encoder& encoder : kEncoders) {
+    for (const std::string& in : utf8_texts) {
+      EXPECT_EQ(encoder.encode(in), to_cp932.Convert(in)) << encoder.name << ": " << Hex(in);
+    }
   }
 }
 

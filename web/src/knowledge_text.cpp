@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
 #include "text/run_stop.h"
+#include "text/whole_file.h"
 #include "web_device.h"
 
 namespace {
@@ -32,11 +31,7 @@ EM_JS(void, PageTaught, (const char* report, int changed),
 EM_JS(void, PageTeachFailed, (), { ponirunPage.teachFailed(); });
 
 std::string TakeFile(const char* path) {
-  std::string bytes;
-  {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string bytes = ReadWholeFile(path).value_or("");
   std::remove(path);
   return bytes;
 }

@@ -7,13 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/notice.h"
 #include "dialogue/dialogue_loop.h"
@@ -25,6 +21,7 @@
 #include "shell/command_line.h"
 #include "store_flush.h"
 #include "text/translation.h"
+#include "text/whole_file.h"
 #include "web_device.h"
 
 namespace {
@@ -43,20 +40,12 @@ EM_JS(void, PageForgotten, (), { ponirunPage.forgotten(); });
 // Stores the files into the browser's storage; the page says so when it fails.
 EM_ASYNC_JS(void, PageStore, (), { await ponirunPage.store(); });
 
-std::string ReadWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The picked file takes the place of the knowledge file; the page learns how much of its text
 // a run uses, when not all of it.
 void ReplaceKnowledge() {
-  const std::string bytes = ReadWhole(kUploadPath);
+  const std::string bytes = ReadWholeFile(kUploadPath).value_or("");
   std::remove(kUploadPath);
-  std::ofstream out(kKnowledgePath, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
+  if (!WriteWholeFile(kKnowledgePath, bytes)) {
     SayOnStderr(Filled(_("cannot write {1}: {2}"), {kKnowledgePath, std::strerror(errno)}));
     return;
   }
@@ -80,7 +69,7 @@ bool UploadAccepted() {
   upload.path = kUploadPath;
   const std::string problem = CheckKnowledgeFile(upload);
   if (problem.empty()) return true;
-  const std::string bytes = ReadWhole(kUploadPath);
+  const std::string bytes = ReadWholeFile(kUploadPath).value_or("");
   std::remove(kUploadPath);
   SayOnStderr(problem);
   const FileJudgement judgement = JudgeFileStart(std::string_view(bytes).substr(0, kBytesToJudge));
@@ -116,13 +105,16 @@ bool EndsRun(PageRequest request) {
 
 int main(int argc, char** argv) {
   FlushKnowledgeIntoStore();
-  // The page's only argument is the address's seed: a bad one is told and left out.
-  std::string error;
-  auto options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    SayOnStderr(error);
-    PageBadSeed();
-    options = RunOptions{};
+  // The page's only arguments are the address's seed, "--seed N": a bad one is told and left
+  // out. The other options mean nothing here, and their parser is a tenth of the program.
+  std::optional<int> seed;
+  if (argc == 3 && std::string_view(argv[1]) == "--seed") {
+    std::string error;
+    seed = ParseSeed(argv[2], error);
+    if (!seed) {
+      SayOnStderr(error);
+      PageBadSeed();
+    }
   }
   WebDevice device(EndsRun);
   for (;;) {
@@ -132,7 +124,7 @@ int main(int argc, char** argv) {
     std::optional<PageRequest> request;
     PageRunning();
     try {
-      PageFinished(RunDialogue(*state, options->seed.has_value(), options->seed.value_or(0)));
+      PageFinished(RunDialogue(*state, seed.has_value(), seed.value_or(0)));
       do {
         request = device.AwaitRequest(state->Console.model);
       } while (!EndsRun(*request));

@@ -1,5 +1,3 @@
-#include "exchange/commands.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +7,7 @@
 #include <iterator>
 #include <optional>
 
-#include "exchange/knowledge_export.h"
+#include "exchange/commands.h"
 #include "exchange/knowledge_import.h"
 #include "knowledge/knowledge_file.h"
 #include "record/dialogue_state.h"
@@ -41,28 +39,6 @@ std::optional<std::string> ReadWhole(const std::string& in, std::ostream& errors
 }
 
 }  // namespace
-
-int ExportKnowledge(const std::string& file, const std::string& out, TextEncoding encoding) {
-  KnowledgeFileContents contents;
-  if (const std::string refusal = ReadKnowledgeFileAt(file, contents); !refusal.empty()) {
-    std::cerr << "ponirun: " << refusal << "\n";
-    return 1;
-  }
-  const std::string text = KnowledgeAsText(contents, encoding);
-  if (out == "-") {
-    std::cout << text << std::flush;
-    if (std::cout) return 0;
-    std::cerr << "ponirun: " << _("cannot write the standard output") << "\n";
-    return 1;
-  }
-  std::ofstream written(out, std::ios::binary | std::ios::trunc);
-  written << text;
-  written.close();
-  if (written) return 0;
-  std::cerr << "ponirun: " << Filled(_("cannot write {1}: {2}"), {out, std::strerror(errno)})
-            << "\n";
-  return 1;
-}
 
 int ImportKnowledge(DialogueState& state, bool created, const std::string& in,
                     TextEncoding encoding, std::ostream& report, std::ostream& errors) {
