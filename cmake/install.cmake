@@ -1,10 +1,16 @@
-# What `cmake --install` puts where: the program in bin/, its modules (the window, the map's
-# layout) in a folder of their own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
+# What `cmake --install` puts where: the program in bin/, its modules (the terminal, the window,
+# the PNG writer, the map's layout) in a folder of their own under lib/, the manual pages (English and Japanese), the README, the package's notes, the
 # bash completion, the desktop entry and its icons under share/.
 include(GNUInstallDirs)
 
 set(PONIRUN_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/ponirun)
 set(PONIRUN_MODULES ponirun_window_module)
+if(TARGET ponirun_terminal_module)
+  list(APPEND PONIRUN_MODULES ponirun_terminal_module)
+endif()
+if(TARGET ponirun_png_module)
+  list(APPEND PONIRUN_MODULES ponirun_png_module)
+endif()
 if(TARGET ponirun_map_layout)
   list(APPEND PONIRUN_MODULES ponirun_map_layout)
 endif()

@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build folder makes ponirun_<version>_<arch>.deb of what
 # `cmake --install` puts in place, with the libraries the program links as Depends (found by
-# dpkg-shlibdeps when the package is made), the font as Depends and the window's libraries as
-# Recommends, since the program runs without them.
+# dpkg-shlibdeps when the package is made) and those of the modules of the terminal, the PNG
+# writer and the map as Depends, the font as Depends and the window's libraries as Recommends,
+# since the program runs without them.
 set(PONIRUN_PACKAGE_MAINTAINER "ponirun maintainers <ponirun@example.org>"
   CACHE STRING "The Maintainer of the Debian package")
 
@@ -25,11 +26,17 @@ The dialogue runs on an emulated 80x25 text screen over a 640x400 picture, in
 the terminal, in a desktop window, or as plain text on stdin and stdout.")
 
 # Read by cpack: the dependencies of the binaries as they were built.
+set(PONIRUN_DEPENDED_MODULES)
+foreach(module ponirun_terminal_module ponirun_png_module ponirun_map_layout)
+  if(TARGET ${module})
+    list(APPEND PONIRUN_DEPENDED_MODULES $<TARGET_FILE:${module}>)
+  endif()
+endforeach()
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/ponirun_package_options.cmake)
 file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "
 set(PONIRUN_PROGRAM \"$<TARGET_FILE:ponirun>\")
 set(PONIRUN_WINDOW_MODULE \"$<TARGET_FILE:ponirun_window_module>\")
-set(PONIRUN_MAP_MODULE \"$<$<TARGET_EXISTS:ponirun_map_layout>:$<TARGET_FILE:ponirun_map_layout>>\")
+set(PONIRUN_DEPENDED_MODULES \"${PONIRUN_DEPENDED_MODULES}\")
 set(PONIRUN_SHLIBDEPS_DIR \"${CMAKE_BINARY_DIR}/shlibdeps\")
 include(\"${CMAKE_SOURCE_DIR}/cmake/package_depends.cmake\")
 ")

@@ -1,13 +1,14 @@
-# Run by cpack before it makes the Debian package: what the program and the map's module link
-# becomes Depends, what only the window module links becomes Recommends.
+# Run by cpack before it makes the Debian package: what the program and the modules of the
+# terminal, the PNG writer and the map link becomes Depends, what only the window module links
+# becomes Recommends.
 if(CPACK_GENERATOR STREQUAL "DEB")
   # dpkg-shlibdeps wants to stand in a source package; an empty control file is enough.
   file(MAKE_DIRECTORY ${PONIRUN_SHLIBDEPS_DIR}/debian)
   file(TOUCH ${PONIRUN_SHLIBDEPS_DIR}/debian/control)
   set(depended -e${PONIRUN_PROGRAM})
-  if(PONIRUN_MAP_MODULE)
-    list(APPEND depended -e${PONIRUN_MAP_MODULE})
-  endif()
+  foreach(module ${PONIRUN_DEPENDED_MODULES})
+    list(APPEND depended -e${module})
+  endforeach()
   execute_process(
     COMMAND dpkg-shlibdeps -O ${depended} -dRecommends -e${PONIRUN_WINDOW_MODULE}
     WORKING_DIRECTORY ${PONIRUN_SHLIBDEPS_DIR}

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/pixel_plane.h"
+
 // One cell of the text plane: a byte and its colour code (base + 8 reverse + 16 blinking).
 struct Cell {
   unsigned char byte = ' ';
@@ -22,9 +24,9 @@ struct Screen {
   static constexpr int kHeight = 400;
 
   std::array<std::array<Cell, kColumns>, kRows> cells{};  // cells[row − 1][column − 1]
-  std::array<uint8_t, kWidth * kHeight> pixels{};  // palette index of (x, y) at y * kWidth + x
-  std::array<uint16_t, 16> palette{};              // 12-bit colours: green << 8 | red << 4 | blue
-  bool graphics_mode = false;                      // SetGraphicsMode has run
+  PixelPlane<kWidth * kHeight> pixels;  // palette index of (x, y) at y * kWidth + x
+  std::array<uint16_t, 16> palette{};   // 12-bit colours: green << 8 | red << 4 | blue
+  bool graphics_mode = false;           // SetGraphicsMode has run
 
   int window_top = 1;  // text window rows, inclusive
   int window_bottom = 25;

@@ -2,6 +2,8 @@
 // terminal, keys read through ncurses. The terminal is given back as it was found: on the
 // alternate screen the run leaves no trace, so the text rows of the last screen (the farewell
 // banner, or a fatal error) are printed on the normal screen once the terminal is restored.
+// Built with the key tables into the module libponirun_terminal.so, which only a run on the
+// terminal loads (terminal_loader.cpp).
 #include "terminal/terminal_device.h"
 
 #include <curses.h>
@@ -445,8 +447,11 @@ AmbiguousWidth DetectAmbiguousWidth(std::string& typed_ahead) {
 
 }  // namespace
 
-std::unique_ptr<Device> MakeTerminalDevice(std::optional<AmbiguousWidth> ambiguous_width,
-                                           std::string& error) {
+// The entry the program looks up when it loads this module; the caller owns the device.
+extern "C" __attribute__((visibility("default"))) Device* PonirunOpenTerminal(
+    const std::optional<AmbiguousWidth>* ambiguous_width_in, std::string* error_out) {
+  const std::optional<AmbiguousWidth> ambiguous_width = *ambiguous_width_in;
+  std::string& error = *error_out;
   std::setlocale(LC_ALL, "");
   if (!LocaleIsUtf8()) {
     error =
@@ -492,6 +497,5 @@ std::unique_ptr<Device> MakeTerminalDevice(std::optional<AmbiguousWidth> ambiguo
   std::string typed_ahead;
   const AmbiguousWidth width =
       ambiguous_width ? *ambiguous_width : DetectAmbiguousWidth(typed_ahead);
-  return std::make_unique<TerminalDevice>(terminal, depth, HasCapability("smcup"), width,
-                                          typed_ahead);
+  return new TerminalDevice(terminal, depth, HasCapability("smcup"), width, typed_ahead);
 }

@@ -56,7 +56,7 @@ class GraphicsBehind {
 
  private:
   std::array<ColourSum, Screen::kRows * Screen::kColumns * 4> quarters_{};
-  std::array<uint8_t, Screen::kWidth * Screen::kHeight> pixels_{};
+  PixelPlane<Screen::kWidth * Screen::kHeight> pixels_;
   std::array<uint16_t, 16> palette_{};
   bool summed_ = false;
 };

@@ -65,7 +65,7 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     bool replaced = false;
     for (const auto& n : kNormalisations) {
-      if (utf8.substr(i).starts_with(n.from)) {
+      if (utf8[i] == n.from[0] && utf8.substr(i).starts_with(n.from)) {
         auto piece = ToCp932(utf8.substr(start, i - start));
         if (!piece) return std::nullopt;
         result += *piece;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "text/translation.h"
+
 namespace {
 
 std::string ModulePath(const char* name) {
@@ -28,5 +30,16 @@ void* ModuleFunction(const char* module, const char* function, std::string& erro
   if (handle == nullptr) handle = dlopen(ModulePath(module).c_str(), RTLD_NOW | RTLD_LOCAL);
   void* const found = handle != nullptr ? dlsym(handle, function) : nullptr;
   if (found == nullptr) error = dlerror();
+  return found;
+}
+
+void* ModuleEntryFunction(const ModuleEntry& entry, std::string_view missing,
+                          std::string_view failed, std::string& error) {
+  std::string why;
+  void* const found = ModuleFunction(entry.module, entry.function, why);
+  if (found == nullptr) {
+    error = why.find(entry.library) != std::string::npos ? Filled(missing, {entry.package})
+                                                         : Filled(failed, {why});
+  }
   return found;
 }

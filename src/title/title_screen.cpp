@@ -37,6 +37,8 @@ void DrawTitleBar(Console& console) {
 }  // namespace
 
 void DrawPanel(Console& console, int colour, int x1, int y1, int x2, int y2) {
+  // Each drawing below would do nothing; the thousand tiles are not even walked.
+  if (!PictureSeen(console)) return;
   FillBox(console, x1, y1, x1 + 15, y1 + 15, 0);
   for (int k = 0; k < 16; ++k) {
     DrawLine(console, x1, y1 + k, x1 + 15, y1 + k, colour, kTileStyles[static_cast<size_t>(k)]);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a build folder: made with cpack, its control fields, its files, the
 # program unpacked under a temporary root talking in plain mode from another folder exactly as
-# the built program does, its window module found inside that root, and lintian without errors.
+# the built program does, its PNG writer's and its window's modules found inside that root, and
+# lintian without errors.
 #   package_test.sh BUILD_DIR VERSION PROGRAM   (PROGRAM: the program as built)
 set -euo pipefail
 build=$1
@@ -40,7 +41,7 @@ for expected in "Package=ponirun" "Version=$version" "Architecture=$arch" "Secti
 done
 depends=$(field Depends)
 recommends=$(field Recommends)
-# What the program links, each with the version it needs, and the font.
+# What the program and its modules link, each with the version it needs, and the font.
 for package in libc6 libstdc++6 libncursesw6 libpng16-16; do
   pattern=${package//+/\\+}
   grep -Eq "(^|, )$pattern \(>= [^)]+\)(,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
@@ -59,6 +60,7 @@ grep -Eq "^libsdl2-[0-9.]+-0 \(>= [^)]+\)$" <<<"$recommends" || fail "Recommends
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
 for file in usr/bin/ponirun usr/lib/ponirun/libponirun_window.so usr/lib/ponirun/libponirun_map_layout.so \
+  usr/lib/ponirun/libponirun_terminal.so usr/lib/ponirun/libponirun_png.so \
   usr/share/man/man1/ponirun.1.gz \
   usr/share/bash-completion/completions/ponirun usr/share/doc/ponirun/README.md \
   usr/share/doc/ponirun/copyright usr/share/doc/ponirun/changelog.gz; do
@@ -90,6 +92,15 @@ cmp -s "$knowledge" "$work/built-data/ponirun/PONIRUN.DTA" ||
 printf 'うさぎ　すき　りんご\r\n' | iconv -f UTF-8 -t CP932 >"$work/learned"
 tail -c "$(stat -c %s "$work/learned")" "$knowledge" | cmp -s - "$work/learned" ||
   fail "the learned sentence is not the last line of $knowledge"
+
+# The PNG writer's module that the unpacked program loads for a screenshot is its own.
+module="$root/usr/lib/ponirun/libponirun_png.so"
+printf 'ばいばい\n' | LD_DEBUG=files XDG_DATA_HOME="$work/unpacked-data" "$root/usr/bin/ponirun" \
+  --plain --screenshot "$work/shot.png" >/dev/null 2>"$work/shot.err" ||
+  fail "the unpacked program's screenshot run ended with status $?"
+grep -qF "file=$module " "$work/shot.err" || fail "the unpacked program did not load $module"
+[ "$(head -c 8 "$work/shot.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  fail "the unpacked program's screenshot is no PNG file"
 
 # The window module the unpacked program maps is its own, not the build folder's.
 module="$root/usr/lib/ponirun/libponirun_window.so"
