@@ -31,7 +31,7 @@ void DrawGraphics(const Screen& screen, int first_row, int last_row, PixelImage<
   std::array<Rgb, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteColour(screen.palette[i]);
   for (int y = 16 * (first_row - 1); y < 16 * last_row; ++y) {
-    const uint8_t* indices = &screen.pixels[static_cast<size_t>(y) * Screen::kWidth];
+    const uint8_t* indices = screen.pixels.data() + static_cast<size_t>(y) * Screen::kWidth;
     uint8_t* pixel = image.Line(y);
     for (int x = 0; x < Screen::kWidth; ++x, pixel += Channels) {
       PixelImage<Channels>::Put(pixel, colours[indices[x] & 15]);

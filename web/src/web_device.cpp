@@ -257,7 +257,7 @@ struct WebDevice::Impl {
                                       [](const Cell& cell) { return cell.colour & 16; });
       const bool changed =
           cells != drawn_screen.cells[static_cast<size_t>(row - 1)] ||
-          !SameBytes(&screen.pixels[from], &drawn_screen.pixels[from], band) ||
+          !SameBytes(screen.pixels.data() + from, drawn_screen.pixels.data() + from, band) ||
           (caret_moved && (caret_on(screen, row) || caret_on(drawn_screen, row))) ||
           (phase != drawn_phase && (blinks || caret_on(screen, row)));
       if (!changed) continue;
