@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reasoning/knowledge_index.h"
@@ -126,15 +127,15 @@ void ExpandChainRow(DialogueState& state, int row) {
   const KnowledgeIndex* index = nullptr;
   std::vector<char> in_row;          // the stored words among the row's entries
   std::vector<int> entry_words{-1};  // column → the word number of its entry, from column 1
+  const auto& table = std::as_const(state.ChainTable);
   int next = 2;
-  for (int j = 1;;) {
-    state.ChainKey = state.ChainTable(row, j);
-    if (state.ChainKey.Empty()) break;
+  int j = 1;  // the entry widened
+  while (!table(row, j).Empty()) {
     if (state.Text->TextLength > 0) {
       if (index == nullptr) {
         index = &CurrentKnowledgeIndex(state);
         in_row.assign(index->words.size(), 0);
-        entry_words.push_back(index->WordNumber(state.ChainKey.View()));
+        entry_words.push_back(index->WordNumber(table(row, 1).View()));
         if (entry_words[1] >= 0) in_row[static_cast<size_t>(entry_words[1])] = 1;
       }
       if (const int key = entry_words[static_cast<size_t>(j)]; key >= 0) {
@@ -144,7 +145,7 @@ void ExpandChainRow(DialogueState& state, int row) {
           if (in_row[static_cast<size_t>(found)]) continue;
           const SjisString& word = index->words[static_cast<size_t>(found)];
           // The first free column may hold what an earlier turn left there.
-          if (state.ChainTable(row, next) == word) continue;
+          if (table(row, next) == word) continue;
           state.ChainTable(row, next) = word;
           in_row[static_cast<size_t>(found)] = 1;
           entry_words.push_back(found);
@@ -152,9 +153,31 @@ void ExpandChainRow(DialogueState& state, int row) {
         }
       }
     }
+    if (j + 1 == next) break;
     ++j;
-    if (j == next) break;
   }
+  // The entry widened last, or the empty one the row ended at.
+  state.ChainKey = table(row, j);
+  // The numbers of the entries, for the searches of the turn.
+  ChainRowWords& numbered = state.ChainWords[row];
+  if (index == nullptr) {
+    numbered.text_generation = -1;
+    return;
+  }
+  std::vector<int> numbers(entry_words.begin() + 1, entry_words.end());
+  // The list runs on through what earlier turns left behind the columns written: their numbers
+  // as the turn before found them, where those still name the same words.
+  for (int column = next; column <= kLastColumn && !table(row, column).Empty(); ++column) {
+    const SjisString& entry = table(row, column);
+    const size_t at = static_cast<size_t>(column - 1);
+    const int before = at < numbered.of_column.size() ? numbered.of_column[at] : -1;
+    const bool same = before >= 0 && static_cast<size_t>(before) < index->words.size() &&
+                      index->words[static_cast<size_t>(before)] == entry;
+    numbers.push_back(same ? before : index->WordNumber(entry.View()));
+  }
+  numbered.of_column = std::move(numbers);
+  numbered.writes = state.ChainTable.Writes(row);
+  numbered.text_generation = state.Text.Generation();
 }
 
 void CombineClauses(DialogueState& state) {

@@ -13,16 +13,34 @@ namespace {
 
 constexpr int kLastChainColumn = decltype(DialogueState::ChainTable)::kColumns - 1;
 
+// The numbers the widening gave the entries of chain row `row`, if the row and the knowledge
+// have not changed since.
+const ChainRowWords* NumberedChainRow(const DialogueState& state, int row) {
+  const ChainRowWords& numbered = state.ChainWords[row];
+  const bool holds = numbered.text_generation == state.Text.Generation() &&
+                     numbered.writes == state.ChainTable.Writes(row);
+  return holds ? &numbered : nullptr;
+}
+
 // The patterns a slot takes in the passes over chain row `row`: column 1, then every entry up
 // to the first empty column; a slot that is no "*" keeps its own text in every pass.
-std::vector<const SjisString*> ChainSlotPatterns(const DialogueState& state, int row,
-                                                 const SjisString& key) {
+std::vector<PassPattern> ChainSlotPatterns(const DialogueState& state, int row,
+                                           const SjisString& key) {
   const bool chained = key == ChainSlotKey();
-  std::vector<const SjisString*> patterns;
+  const ChainRowWords* numbered = chained ? NumberedChainRow(state, row) : nullptr;
+  const size_t known = numbered != nullptr ? numbered->of_column.size() : 0;
+  std::vector<PassPattern> patterns;
   for (int column = 1;
        column == 1 || (column <= kLastChainColumn && !state.ChainTable(row, column).Empty());
        ++column) {
-    patterns.push_back(chained ? &state.ChainTable(row, column) : &key);
+    if (!chained) {
+      patterns.push_back({&key});
+    } else if (static_cast<size_t>(column) <= known) {
+      patterns.push_back(
+          {&state.ChainTable(row, column), numbered->of_column[static_cast<size_t>(column - 1)]});
+    } else {
+      patterns.push_back({&state.ChainTable(row, column)});
+    }
   }
   return patterns;
 }
@@ -52,14 +70,14 @@ void MatchSlot(const KnowledgePart& knowledge, const TurnPart& turn, SearchScrat
 }
 
 void CollectMatches(DialogueState& state) {
-  SearchPasses(state, {&state.Pattern[1]}, state.Pattern[2], {&state.Pattern[3]});
+  SearchPasses(state, {{&state.Pattern[1]}}, state.Pattern[2], {{&state.Pattern[3]}});
 }
 
 void CollectChainMatches(DialogueState& state) {
-  const std::vector<const SjisString*> subjects = ChainSlotPatterns(state, 0, state.KeySlots[1]);
-  const std::vector<const SjisString*> predicates = ChainSlotPatterns(state, 1, state.KeySlots[3]);
+  const std::vector<PassPattern> subjects = ChainSlotPatterns(state, 0, state.KeySlots[1]);
+  const std::vector<PassPattern> predicates = ChainSlotPatterns(state, 1, state.KeySlots[3]);
   SearchPasses(state, subjects, state.KeySlots[2], predicates);
-  state.Pattern[1] = *subjects.back();
+  state.Pattern[1] = *subjects.back().text;
   state.Pattern[2] = state.KeySlots[2];
-  state.Pattern[3] = *predicates.back();
+  state.Pattern[3] = *predicates.back().text;
 }

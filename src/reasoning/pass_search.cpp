@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "reasoning/knowledge_index.h"
-#include "reasoning/sentence_set.h"
 #include "reasoning/slot_fits.h"
 #include "reasoning/text_numbers.h"
 #include "record/dialogue_state.h"
@@ -32,7 +31,7 @@ struct SlotPatterns {
 };
 
 SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
-                           const std::vector<const SjisString*>& of_pass, const SjisString& query) {
+                           const std::vector<PassPattern>& of_pass, const SjisString& query) {
   SlotPatterns patterns;
   patterns.of_pass.reserve(of_pass.size());
   patterns.fitting.reserve(of_pass.size());
@@ -43,36 +42,46 @@ SlotPatterns GroupPatterns(const KnowledgeIndex& index, int slot,
   first_pass_of.reserve(of_pass.size());
   TextNumbers others;  // the texts that are no stored word, by their hash
   std::vector<int> pattern_of_other;
-  const auto add_pattern = [&](const SjisString& pattern, uint64_t hash, int word, size_t pass) {
+  const SjisString& wildcard = WildcardSlotKey();
+  const auto add_pattern = [&](const SjisString& pattern, int word, size_t pass) {
     first_pass_of.push_back(static_cast<int>(pass));
+    const bool plain_word = word >= 0 && !pattern.Empty() && pattern != wildcard;
     patterns.fitting.push_back(
-        SentencesFitting(index, slot, pattern, hash, word, query, patterns.worked_out));
+        plain_word ? SentencesFittingWord(index, slot, word)
+                   : SentencesFitting(index, slot, pattern, word, query, patterns.worked_out));
     return patterns.Count() - 1;
   };
   for (size_t pass = 0; pass < of_pass.size(); ++pass) {
-    if (pass > 0 && of_pass[pass] == of_pass[pass - 1]) {  // a slot that is no chain slot
+    // A slot that is no chain slot has the same text in every pass.
+    if (pass > 0 && of_pass[pass].text == of_pass[pass - 1].text) {
       patterns.of_pass.push_back(patterns.of_pass.back());
       continue;
     }
-    const SjisString& pattern = *of_pass[pass];
-    const uint64_t hash = HashText(pattern.View());
-    const int word = index.WordNumber(pattern.View(), hash);
+    const SjisString& pattern = *of_pass[pass].text;
+    int word = of_pass[pass].word;
+    uint64_t hash = 0;
+    if (word == PassPattern::kNotLookedUp) {
+      hash = HashText(pattern.View());
+      word = index.WordNumber(pattern.View(), hash);
+    } else {
+      assert(word == index.WordNumber(pattern.View()));
+      if (word < 0) hash = HashText(pattern.View());
+    }
     int number;
     if (word >= 0) {
       number = pattern_of_word[static_cast<size_t>(word)];
       if (number < 0)
-        number = pattern_of_word[static_cast<size_t>(word)] =
-            add_pattern(pattern, hash, word, pass);
+        number = pattern_of_word[static_cast<size_t>(word)] = add_pattern(pattern, word, pass);
     } else {
       const int other = others.Find(hash, [&](int o) {
         const int p = pattern_of_other[static_cast<size_t>(o)];
-        return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])] == pattern;
+        return *of_pass[static_cast<size_t>(first_pass_of[static_cast<size_t>(p)])].text == pattern;
       });
       if (other >= 0) {
         number = pattern_of_other[static_cast<size_t>(other)];
       } else {
         others.Add(hash);
-        number = add_pattern(pattern, hash, word, pass);
+        number = add_pattern(pattern, word, pass);
         pattern_of_other.push_back(number);
       }
     }
@@ -104,25 +113,23 @@ void AppendRow(DialogueState& state, const KnowledgeIndex& index, int sentence) 
 // order, each with the candidates it fits in text order.
 void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
                            const SlotPatterns& subjects, const std::vector<int>& candidates) {
-  SentenceSet wanted(index.sentence_count);
-  for (const int s : candidates) wanted.Add(s);
-  std::vector<SentenceSet> fitting(
-      static_cast<size_t>(subjects.Count()));  // made when first needed
+  std::vector<char> wanted(static_cast<size_t>(index.sentence_count), 0);
+  for (const int s : candidates) wanted[static_cast<size_t>(s)] = 1;
+  // pattern → the candidates it fits, in text order, made when its first pass comes
+  std::vector<std::vector<int>> collected(static_cast<size_t>(subjects.Count()));
   std::vector<char> made(static_cast<size_t>(subjects.Count()), 0);
   for (const int pattern : subjects.of_pass) {
-    SentenceSet& fit = fitting[static_cast<size_t>(pattern)];
+    std::vector<int>& rows = collected[static_cast<size_t>(pattern)];
     if (!made[static_cast<size_t>(pattern)]) {
-      fit = SentenceSet(index.sentence_count);
-      for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) fit.Add(s);
+      for (const int s : subjects.fitting[static_cast<size_t>(pattern)]) {
+        if (wanted[static_cast<size_t>(s)]) rows.push_back(s);
+      }
       made[static_cast<size_t>(pattern)] = 1;
     }
-    SentenceSet collected = wanted;
-    collected.Intersect(fit);
-    collected.ForEach([&](int s) {
+    for (const int s : rows) {
       AppendRow(state, index, s);
-      return state.MatchCount < kMatchRows;
-    });
-    if (state.MatchCount >= kMatchRows) return;
+      if (state.MatchCount >= kMatchRows) return;
+    }
   }
 }
 
@@ -189,8 +196,8 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
 
 }  // namespace
 
-void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& subjects,
-                  const SjisString& verb, const std::vector<const SjisString*>& predicates) {
+void SearchPasses(DialogueState& state, const std::vector<PassPattern>& subjects,
+                  const SjisString& verb, const std::vector<PassPattern>& predicates) {
   assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
   state.MatchFlag = 0;
   if (state.Text->TextLength <= 0) return;
@@ -199,10 +206,8 @@ void SearchPasses(DialogueState& state, const std::vector<const SjisString*>& su
   const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);
   const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, state.QueryWords[3]);
   std::deque<std::vector<int>> worked_out;
-  const uint64_t verb_hash = HashText(verb.View());
-  const std::span<const int> verb_list =
-      SentencesFitting(index, 2, verb, verb_hash, index.WordNumber(verb.View(), verb_hash),
-                       state.QueryWords[2], worked_out);
+  const std::span<const int> verb_list = SentencesFitting(
+      index, 2, verb, index.WordNumber(verb.View()), state.QueryWords[2], worked_out);
   std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
   // A question word in the utterance's verb slot never asks about a "は" sentence.
   const bool no_is = state.InputWords[2] == WildcardMark();

@@ -101,10 +101,27 @@ std::span<const int> FittingSentences(const KnowledgeIndex& index, size_t k,
   return sentences;
 }
 
-// The sentences that fit stored word `word`, no "?", as the pattern of slot k + 1: what the
-// index remembers, worked out the first time. They depend on the index alone.
-std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const SjisString& word,
-                                   int number, uint64_t hash) {
+}  // namespace
+
+std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
+                                      const SjisString& pattern, int equal, const SjisString& query,
+                                      std::deque<std::vector<int>>& worked_out) {
+  assert(slot >= 1 && slot <= 3);
+  assert(equal == index.WordNumber(pattern.View()));
+  const size_t k = static_cast<size_t>(slot - 1);
+  if (pattern.Empty()) {
+    std::vector<int>& every = worked_out.emplace_back(static_cast<size_t>(index.sentence_count));
+    std::iota(every.begin(), every.end(), 0);
+    return every;
+  }
+  if (equal >= 0 && pattern != WildcardSlotKey()) return SentencesFittingWord(index, slot, equal);
+  return FittingSentences(index, k, pattern, equal, HashText(pattern.View()), query, worked_out);
+}
+
+// The fits depend on the index alone.
+std::span<const int> WorkOutFitOfWord(const KnowledgeIndex& index, int slot, int number) {
+  const size_t k = static_cast<size_t>(slot - 1);
+  const SjisString& word = index.words[static_cast<size_t>(number)];
   using Fits = KnowledgeIndex::FitsOfWords;
   Fits& fits = index.fits_of_words[k];
   if (fits.sole.size() < index.words.size()) {
@@ -113,7 +130,7 @@ std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const 
   }
   const size_t w = static_cast<size_t>(number);
   if (fits.sole[w] == Fits::kNotMade) {
-    const FittingWords words(index, k, word, number, hash, SjisString());
+    const FittingWords words(index, k, word, number, HashText(word.View()), SjisString());
     const std::span<const int> fitting = words.Words();
     fits.merged_of[w] = -1;
     if (fitting.size() == 1) {
@@ -127,23 +144,4 @@ std::span<const int> FittingOfWord(const KnowledgeIndex& index, size_t k, const 
   }
   if (fits.sole[w] >= 0) return index.in_slot[k][fits.sole[w]];
   return fits.merged[static_cast<size_t>(fits.merged_of[w])];
-}
-
-}  // namespace
-
-std::span<const int> SentencesFitting(const KnowledgeIndex& index, int slot,
-                                      const SjisString& pattern, uint64_t hash, int equal,
-                                      const SjisString& query,
-                                      std::deque<std::vector<int>>& worked_out) {
-  assert(slot >= 1 && slot <= 3);
-  assert(equal == index.WordNumber(pattern.View(), hash));
-  const size_t k = static_cast<size_t>(slot - 1);
-  if (pattern.Empty()) {
-    std::vector<int>& every = worked_out.emplace_back(static_cast<size_t>(index.sentence_count));
-    std::iota(every.begin(), every.end(), 0);
-    return every;
-  }
-  if (equal >= 0 && pattern != WildcardSlotKey())
-    return FittingOfWord(index, k, pattern, equal, hash);
-  return FittingSentences(index, k, pattern, equal, hash, query, worked_out);
 }

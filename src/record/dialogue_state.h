@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "record/open_file.h"
@@ -58,6 +59,16 @@ struct NamePairList {
   int LastNamePair = -1;                 // the last row in use, −1 when none
 };
 
+// The word numbers of the searches' index for the entries of one chain row, from column 1 on to
+// the end of its list (−1 for a text that is no stored word). They stand for the row while it
+// has had no write since (ReachTable2::Writes) and the text is at the generation they were
+// numbered under, for the index numbers the words of a text alike whenever it reads it.
+struct ChainRowWords {
+  std::vector<int> of_column;  // column − 1 → its word number
+  unsigned writes = 0;         // ChainTable.Writes of the row when numbered
+  int text_generation = -1;    // Text.Generation() then; −1: not numbered
+};
+
 // The one owner of the searches' index. The record does not know the index, so the floor that
 // builds it gives the deleter with it.
 using IndexOwner = std::unique_ptr<KnowledgeIndex, void (*)(KnowledgeIndex*)>;
@@ -103,6 +114,9 @@ struct TurnPart {
   // key and what widening adds from column 1. SeedChain and the widening write them; the turn's
   // start empties columns 0 to 256, and the cells behind keep what earlier turns left there.
   ReachTable2<SjisString, 6, 512> ChainTable;
+  // The word numbers of the searches' index for the entries the widening left in each row
+  // (ExpandChainRow), so that the searches need not look the words up again.
+  Table<ChainRowWords, 6> ChainWords;
 
   // The line typed, or the lines to store (the turn, SwapPronouns, the classifier, the greeting,
   // ConfirmAndLearn, the likes follow-up).

@@ -42,18 +42,23 @@ class Table2 {
 
 // A Table2 that remembers, for every row, the highest column handed out for writing since the
 // row was last emptied, so that emptying the first columns of the rows reads only cells that
-// may hold something. A reference to a cell is written through only until the next
-// EmptyColumns.
+// may hold something, and how often a cell of the row was handed out for writing, so that what
+// is worked out from a row can tell that the row has not changed since. A reference to a cell
+// is written through only before the next cell is handed out.
 template <typename T, int R, int C>
 class ReachTable2 {
  public:
   static constexpr int kRows = R;
   static constexpr int kColumns = C;
-  ReachTable2() { reach_.fill(-1); }
+  ReachTable2() {
+    reach_.fill(-1);
+    writes_.fill(0);
+  }
   T& operator()(int r, int c) {
     T& cell = cells_(r, c);
     int& reach = reach_[static_cast<size_t>(r)];
     if (c > reach) reach = c;
+    ++writes_[static_cast<size_t>(r)];
     return cell;
   }
   const T& operator()(int r, int c) const { return cells_(r, c); }
@@ -64,10 +69,20 @@ class ReachTable2 {
       int& reach = reach_[static_cast<size_t>(r)];
       for (int c = 0; c <= last && c <= reach; ++c) cells_(r, c) = T{};
       reach = -1;  // the cells after `last` are never emptied, so their writes need no mark
+      ++writes_[static_cast<size_t>(r)];
     }
   }
 
+  // Counts the cells of row `r` handed out for writing and the emptyings; equal counts mean an
+  // unchanged row.
+  [[nodiscard]] unsigned Writes(int r) const { return writes_[Row(r)]; }
+
  private:
+  static size_t Row(int r) {
+    if (r < 0 || r >= R) StopRun(FatalCause::IndexOutOfRange, "ReachTable2");
+    return static_cast<size_t>(r);
+  }
   Table2<T, R, C> cells_;
   std::array<int, R> reach_;
+  std::array<unsigned, R> writes_;
 };

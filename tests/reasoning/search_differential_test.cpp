@@ -395,16 +395,22 @@ TEST(SearchDifferentialTest, ChainsWidenTheSame) {
   }
 }
 
+// "は" sentences between the numbers 0 to `words` − 1, most of them reached from 0.
+std::string LongChainText(Generator& gen, int words) {
+  std::string text;
+  for (int i = 0; i < words && text.size() < 10200; ++i) {
+    const int from = gen.Below(i + 1), to = gen.Chance(70) ? i + 1 : gen.Below(words);
+    text += std::to_string(from) + kSeparator + kIs + kSeparator + std::to_string(to) + "\r\n";
+  }
+  return text;
+}
+
 TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
   Generator gen(99);
   for (int run = 0; run < 20; ++run) {
     StatePair pair;
-    std::string text;
     const int words = 300 + gen.Below(400);
-    for (int i = 0; i < words && text.size() < 10200; ++i) {
-      const int from = gen.Below(i + 1), to = gen.Chance(70) ? i + 1 : gen.Below(words);
-      text += std::to_string(from) + kSeparator + kIs + kSeparator + std::to_string(to) + "\r\n";
-    }
+    const std::string text = LongChainText(gen, words);
     pair.Both([&](DialogueState& s) {
       LoadText(s, text);
       s.ChainKey = SjisString("0");
@@ -416,6 +422,64 @@ TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
     });
     WidenBoth(pair, "run " + std::to_string(run));
     if (HasFatalFailure()) return;
+  }
+}
+
+// The searches of turns over rows that were widened: what the widening worked out for a row
+// serves only while the row and the knowledge stay as the widening left them, and a row long
+// enough to pass column 256 runs on into what the turn before left there.
+TEST(SearchDifferentialTest, WidenedRowsAreSearchedTheSame) {
+  Generator gen(1618);
+  for (int run = 0; run < 400; ++run) {
+    StatePair pair;
+    gen.NewPool();
+    const bool long_chains = gen.Chance(15);
+    const std::string text =
+        long_chains ? LongChainText(gen, 300 + gen.Below(400)) : gen.Text(10241);
+    pair.Both([&](DialogueState& s) { LoadText(s, text); });
+    SetNamePairs(gen, pair);
+    for (int turn = 0; turn < 3; ++turn) {
+      const std::string label = "run " + std::to_string(run) + " turn " + std::to_string(turn);
+      const std::string subject = long_chains ? std::to_string(gen.Below(3)) : gen.Word();
+      // A long subject row meets a short predicate row, for the passes step by step are many.
+      const std::string predicate = long_chains ? gen.FreshWord() : gen.Word();
+      pair.Both([&](DialogueState& s) {
+        s.ChainTable.EmptyColumns(256);
+        s.ChainDepth = 0;
+        s.ChainKey = SjisString(subject);
+        s.ChainSide = ChainSide::Subject;
+        SeedChain(s);
+        s.ChainKey = SjisString(predicate);
+        s.ChainSide = ChainSide::Predicate;
+        SeedChain(s);
+      });
+      WidenBoth(pair, label);
+      if (HasFatalFailure()) return;
+      const int change = gen.Below(6);
+      if (change == 0) {  // an entry of a widened row rewritten, or one added behind it
+        const int row = gen.Below(2), column = 1 + gen.Below(long_chains ? 511 : 4);
+        const std::string word = gen.Chance(70) ? gen.Word() : std::to_string(gen.Below(700));
+        pair.Both([&](DialogueState& s) { s.ChainTable(row, column) = SjisString(word); });
+      } else if (change == 1) {  // a learned line
+        const std::string line = gen.Line();
+        pair.Both([&](DialogueState& s) { GrowText(s, line); });
+      } else if (change == 2) {  // another text, numbered otherwise
+        const std::string other = gen.Text(10241);
+        pair.Both([&](DialogueState& s) { LoadText(s, other); });
+      } else if (change == 3) {
+        SetNamePairs(gen, pair);
+      }
+      const std::string verb = gen.Chance(50) ? kIs : gen.Chance(50) ? std::string() : gen.Word();
+      const std::string predicate_slot = gen.Chance(70) ? "*" : gen.Word();
+      pair.Both([&](DialogueState& s) {
+        s.KeySlots[1] = SjisString("*");
+        s.KeySlots[2] = SjisString(verb);
+        s.KeySlots[3] = SjisString(predicate_slot);
+        s.MatchCount = 0;
+      });
+      ChainSearchBoth(pair, label);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
