@@ -80,6 +80,9 @@ add_test(NAME asyncify_list
           ${CMAKE_SOURCE_DIR}/scripts/asyncify_list.py)
 add_test(NAME site_compressed
   COMMAND ${CMAKE_SOURCE_DIR}/tests/web/site_compressed_test.sh ${PONIRUN_SITE})
+# The page's program uses no C++ stream, which would bring the streams' locales in with it.
+add_test(NAME page_program_without_streams
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/web/no_streams_test.sh ${PONIRUN_ASYNCIFY_PROBE}/ponirun.wasm)
 # Japanese typed into the page through a real input method, in Chromium on a virtual display;
 # skipped where the framework or its anthy engine is not installed.
 set(PONIRUN_PAGE_IME_DISPLAY_ibus 210)
