@@ -1,11 +1,12 @@
 #include "console/pixel_plane.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -27,20 +28,29 @@ int ResidentPages(const uint8_t* begin, const uint8_t* end) {
   return count;
 }
 
-// A run whose device never shows the picture never touches the plane's pages: the record that
-// holds the screen costs no memory for it until something is drawn.
-TEST(PixelPlaneTest, APlaneNothingIsDrawnOnStaysOutOfMemory) {
-  // As in a fresh process, where the record is allocated before anything large was freed, a
-  // plane this large is mapped on its own.
-  ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+// Makes a screen and exits with 0 when its plane stays out of memory until a pixel is drawn,
+// and then only the page drawn on comes in; else says why and exits with 1.
+[[noreturn]] void ExitWhetherThePlaneStaysOut() {
   const auto screen = std::make_unique<Screen>();
   const uint8_t* begin = screen->pixels.begin();
   const uint8_t* end = screen->pixels.end();
-  EXPECT_EQ(ResidentPages(begin, end), 0);
-  EXPECT_EQ(screen->Pixel(320, 200), 0);  // reading zero pages leaves them shared, not the plane's
+  const int made = ResidentPages(begin, end);
+  const uint8_t read =
+      screen->Pixel(320, 200);  // a read maps the shared zero page, no page of its own
   screen->Pixel(320, 200) = 5;
-  EXPECT_GE(ResidentPages(begin, end), 1);
-  EXPECT_LT(ResidentPages(begin, end), 4);
+  const int drawn = ResidentPages(begin, end);
+  const bool ok = made == 0 && read == 0 && drawn >= 1 && drawn < 4;
+  if (!ok) std::fprintf(stderr, "resident pages: %d once made, %d once drawn on\n", made, drawn);
+  std::_Exit(ok ? 0 : 1);
+}
+
+// A run whose device never shows the picture never touches the plane's pages: the record that
+// holds the screen costs no memory for it until something is drawn. In a process of its own, as
+// the program makes its record before anything large was freed (a block freed before could be
+// handed out again, and zeroed).
+TEST(PixelPlaneTest, APlaneNothingIsDrawnOnStaysOutOfMemory) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWhetherThePlaneStaysOut(), ::testing::ExitedWithCode(0), "");
 }
 
 // A copy of a screen has a plane of its own, equal until one of them is drawn on; a screen
