@@ -46,4 +46,21 @@ TEST(ReachTable2Test, EveryCellWrittenSinceIsEmptiedAgain) {
   EXPECT_EQ(Filled(table, 2), "........");
 }
 
+// What is worked out from a row holds while its count stands: every cell handed out for writing
+// and every emptying moves the count of its row only, reading moves none.
+TEST(ReachTable2Test, CountsTheWritesOfEachRow) {
+  SmallTable table;
+  const SmallTable& reading = table;
+  const unsigned first = table.Writes(0), second = table.Writes(1);
+  EXPECT_TRUE(reading(0, 3).Empty());
+  EXPECT_EQ(table.Writes(0), first);
+  table(0, 3) = SjisString("a");
+  EXPECT_NE(table.Writes(0), first);
+  EXPECT_EQ(table.Writes(1), second);
+  const unsigned written = table.Writes(0);
+  table.EmptyColumns(1);  // the cell written lies behind the emptied columns
+  EXPECT_NE(table.Writes(0), written);
+  EXPECT_NE(table.Writes(1), second);
+}
+
 }  // namespace
