@@ -6,7 +6,10 @@
 - each turn of the workloads' scripts (bench/workloads), from Enter to the next prompt on the
   screen, with the workload's knowledge uploaded and --seed 2 as ?seed=2: the turns that write
   nothing apart from those that store the knowledge file into IndexedDB before the reply.
-Medians of RUNS loads and of RUNS runs of each script.   bench/web_bench.py SITE [RUNS]
+Medians of RUNS loads and of RUNS runs of each script.   bench/web_bench.py SITE [RUNS] [OTHER]
+With a second site OTHER (the build before a change), the two are measured in turn, a load and
+a run of each script at a time, so that the machine's load weighs on both alike; the load
+average is printed before and after.
 """
 import os
 import statistics
@@ -78,53 +81,59 @@ def prompt_shown(browser):
                       ".split('\\n').slice(6, 22).map(r => r.trimEnd()).includes('      ＞')")
 
 
-def first_prompt(base, runs):
-    """Medians for a new user (a fresh profile's first load) and a returning one (reloads)."""
-    new, returning = [], []
-    for _ in range(runs):
-        browser = open_browser(script_before_load=FIRST_PROMPT)
-        browser.get(base + "?seed=1")
-        new.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
-        browser.find_element(By.ID, "line").send_keys("じろう\n")
-        # The name is stored before the prompt that follows its reply.
-        wait_for(browser, "const rows = document.getElementById('screen-text').textContent"
-                          ".split('\\n').map(r => r.trimEnd());"
-                          "const reply = rows.indexOf('      そんじゃ、じろう、いきまひょか～');"
-                          "return reply >= 0 && rows.indexOf('      ＞', reply) > reply")
-        browser.refresh()
-        returning.append(wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS)
-        browser.quit()
-    return statistics.median(new), statistics.median(returning)
-
-
-def turns(base, workload, runs):
-    folder = os.path.join(HERE, "workloads", workload)
-    with open(os.path.join(folder, "script.txt"), encoding="utf-8") as f:
-        lines = f.read().split("\n")[:-1][:-1]  # the farewell ends the run
-    per_line = [[] for _ in lines]
-    stores = [[] for _ in lines]
-    browser = open_browser()
-    browser.set_script_timeout(30)
-    for _ in range(runs):
-        browser.get(base + "?seed=2")
-        prompt_shown(browser)
-        browser.execute_script("document.getElementById('upload-file').hidden = false")
-        browser.execute_script("window.confirm = () => true")
-        browser.find_element(By.ID, "upload-file").send_keys(os.path.join(folder, "knowledge.dta"))
-        wait_for(browser, "return document.getElementById('screen-text').textContent"
-                          ".includes('きょうも禅問答始めよか')")
-        prompt_shown(browser)
-        for n, line in enumerate(lines):
-            ms, stored = browser.execute_async_script(TURN, line)
-            per_line[n].append(ms)
-            if stored is not None:
-                stores[n].append(stored)
+def first_prompt(base):
+    """The first prompt of a new user (a fresh profile's first load) and of a returning one."""
+    browser = open_browser(script_before_load=FIRST_PROMPT)
+    browser.get(base + "?seed=1")
+    new = wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS
+    browser.find_element(By.ID, "line").send_keys("じろう\n")
+    # The name is stored before the prompt that follows its reply.
+    wait_for(browser, "const rows = document.getElementById('screen-text').textContent"
+                      ".split('\\n').map(r => r.trimEnd());"
+                      "const reply = rows.indexOf('      そんじゃ、じろう、いきまひょか～');"
+                      "return reply >= 0 && rows.indexOf('      ＞', reply) > reply")
+    browser.refresh()
+    returning = wait_for(browser, "return window.firstPromptMs") - TITLE_PAUSES_MS
     browser.quit()
-    medians = [statistics.median(times) for times in per_line]
-    quiet = [n for n in range(len(lines)) if not stores[n]]
-    storing = [n for n in range(len(lines)) if stores[n]]
-    store_ms = statistics.median(statistics.median(stores[n]) for n in storing)
-    return summary(medians, lines, quiet), summary(medians, lines, storing) + (store_ms,)
+    return new, returning
+
+
+def script_lines(workload):
+    with open(os.path.join(HERE, "workloads", workload, "script.txt"), encoding="utf-8") as f:
+        return f.read().split("\n")[:-1][:-1]  # the farewell ends the run
+
+
+def turns(browser, base, workload):
+    """One run of the workload's script: each line's ms and the ms of its store (None: none)."""
+    folder = os.path.join(HERE, "workloads", workload)
+    browser.get(base + "?seed=2")
+    prompt_shown(browser)
+    browser.execute_script("document.getElementById('upload-file').hidden = false")
+    browser.execute_script("window.confirm = () => true")
+    browser.find_element(By.ID, "upload-file").send_keys(os.path.join(folder, "knowledge.dta"))
+    wait_for(browser, "return document.getElementById('screen-text').textContent"
+                      ".includes('きょうも禅問答始めよか')")
+    prompt_shown(browser)
+    return [browser.execute_async_script(TURN, line) for line in script_lines(workload)]
+
+
+def report(prompts, runs_of):
+    """The medians of the first prompts and of each workload's turns, as measured."""
+    print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
+          % tuple(statistics.median(p[i] for p in prompts) for i in (0, 1)))
+    for workload in WORKLOADS:
+        lines = script_lines(workload)
+        runs = runs_of[workload]
+        medians = [statistics.median(run[n][0] for run in runs) for n in range(len(lines))]
+        storing = [n for n in range(len(lines)) if any(run[n][1] is not None for run in runs)]
+        quiet = [n for n in range(len(lines)) if n not in storing]
+        store_ms = statistics.median(
+            statistics.median(run[n][1] for run in runs if run[n][1] is not None)
+            for n in storing)
+        print("%s, turns that write nothing: median %.1f ms, slowest %.1f ms (%s)"
+              % ((workload,) + summary(medians, lines, quiet)))
+        print("%s, turns that store: median %.1f ms, slowest %.1f ms (%s), the store's own "
+              "median %.1f ms" % ((workload,) + summary(medians, lines, storing) + (store_ms,)))
 
 
 def summary(medians, lines, chosen):
@@ -134,18 +143,27 @@ def summary(medians, lines, chosen):
 
 
 def main():
-    site = sys.argv[1]
+    sites = [sys.argv[1]] + sys.argv[3:4]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    server, base = serve_site(site)
-    print("first prompt beyond the title's pauses: new user %.0f ms, returning user %.0f ms"
-          % first_prompt(base, runs))
-    for workload in WORKLOADS:
-        quiet, storing = turns(base, workload, runs)
-        print("%s, turns that write nothing: median %.1f ms, slowest %.1f ms (%s)"
-              % ((workload,) + quiet))
-        print("%s, turns that store: median %.1f ms, slowest %.1f ms (%s), the store's own "
-              "median %.1f ms" % ((workload,) + storing))
-    server.shutdown()
+    print("load average %.1f %.1f %.1f" % os.getloadavg())
+    served = [serve_site(site) for site in sites]
+    prompts = [[] for _ in sites]
+    runs_of = [{workload: [] for workload in WORKLOADS} for _ in sites]
+    browser = open_browser()
+    browser.set_script_timeout(30)
+    for _ in range(runs):
+        for n, (_, base) in enumerate(served):
+            prompts[n].append(first_prompt(base))
+            for workload in WORKLOADS:
+                runs_of[n][workload].append(turns(browser, base, workload))
+    browser.quit()
+    for n, site in enumerate(sites):
+        if len(sites) > 1:
+            print("--- " + site)
+        report(prompts[n], runs_of[n])
+    print("load average %.1f %.1f %.1f" % os.getloadavg())
+    for server, _ in served:
+        server.shutdown()
 
 
 main()

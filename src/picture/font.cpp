@@ -146,17 +146,42 @@ const Glyph* Font::Find(char32_t code) const {
 }
 
 const Glyph* Font::FindCp932(std::string_view character) const {
-  const auto code = Cp932CharToUnicode(character);
-  return code ? Find(*code) : nullptr;
+  const auto look_up = [&]() -> const Glyph* {
+    const auto code = Cp932CharToUnicode(character);
+    return code ? Find(*code) : nullptr;
+  };
+  if (character.empty() || character.size() > 2) return look_up();
+  constexpr int32_t kNotAsked = -2;
+  constexpr int32_t kNone = -1;
+  const auto byte = [&](size_t i) {
+    return static_cast<size_t>(static_cast<uint8_t>(character[i]));
+  };
+  const size_t key = character.size() == 1 ? byte(0) : 256 + (byte(0) << 8 | byte(1));
+  if (cp932_glyphs_.empty()) cp932_glyphs_.assign(256 + 65536, kNotAsked);
+  int32_t& found = cp932_glyphs_[key];
+  if (found == kNotAsked) {
+    const Glyph* glyph = look_up();
+    found = glyph ? static_cast<int32_t>(glyph - glyphs_.data()) : kNone;
+  }
+  return found == kNone ? nullptr : &glyphs_[static_cast<size_t>(found)];
 }
 
 bool GlyphInk(const Glyph* glyph, int cells, int x, int y) {
+  return (GlyphInkRow(glyph, cells, x / 8, y) >> (7 - x % 8)) & 1;
+}
+
+uint8_t GlyphInkRow(const Glyph* glyph, int cells, int part, int y) {
   const int width = 8 * cells;
-  if (glyph == nullptr || glyph->width > width) return BoxInk(width, x, y);
-  const int left = (width - glyph->width) / 2;
-  const int gx = x - left;
-  if (gx < 0 || gx >= glyph->width) return false;
-  return (glyph->rows[static_cast<size_t>(y)] >> (15 - gx)) & 1;
+  if (glyph == nullptr || glyph->width > width) {
+    uint8_t ink = 0;
+    for (int x = 0; x < 8; ++x)
+      ink |= static_cast<uint8_t>(BoxInk(width, 8 * part + x, y) << (7 - x));
+    return ink;
+  }
+  // The line's pixels from bit 31 on, moved right to stand in the middle of the cells.
+  const uint32_t line = static_cast<uint32_t>(glyph->rows[static_cast<size_t>(y)]) << 16 >>
+                        ((width - glyph->width) / 2);
+  return static_cast<uint8_t>(line >> (24 - 8 * part));
 }
 
 const Font& SystemFont() {

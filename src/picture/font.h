@@ -31,12 +31,19 @@ class Font {
 
  private:
   std::vector<Glyph> glyphs_;  // indexed by code point; empty when nothing was read
+  // What FindCp932 found for each character it was asked for, by the character's bytes (a
+  // single byte below 256, a pair from 256 on): the code point of a character is worked out
+  // through a converted text, which every drawing of a cell would repeat.
+  mutable std::vector<int32_t> cp932_glyphs_;
 };
 
 // Whether pixel (x, y) of a glyph drawn over `cells` cells (8 pixels each) is inked. A glyph 8
 // wide in two cells stands in their middle; a missing glyph, or one too wide for its cells,
 // shows as a box.
 bool GlyphInk(const Glyph* glyph, int cells, int x, int y);
+// The same for the 8 pixels of cell `part` (from 0) of the `cells` in line `y`, the leftmost in
+// bit 7.
+uint8_t GlyphInkRow(const Glyph* glyph, int cells, int part, int y);
 
 // The Japanese glyph set of GNU Unifont as Debian installs it, read once; when it is missing
 // every glyph is a box and one warning goes to stderr.

@@ -14,8 +14,9 @@ RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase) {
   return image;
 }
 
+template <int Channels>
 void DrawLiveRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
-                  int last_row, RgbImage& image) {
+                  int last_row, PixelImage<Channels>& image) {
   RenderRows(screen, font, phase, first_row, last_row, image);
   if (!screen.caret_visible || screen.caret_row < first_row || screen.caret_row > last_row) return;
   const int left = 8 * (screen.caret_column - 1);
@@ -36,3 +37,6 @@ void DrawLiveRows(const Screen& screen, const Font& font, BlinkPhase phase, int 
     }
   }
 }
+
+template void DrawLiveRows(const Screen&, const Font&, BlinkPhase, int, int, RgbImage&);
+template void DrawLiveRows(const Screen&, const Font&, BlinkPhase, int, int, RgbaImage&);

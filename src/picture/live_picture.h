@@ -26,5 +26,6 @@ class BlinkClock {
 // shown phase, or, inside the text the input method composes, a bar before its cell that stays.
 RgbImage LivePicture(const Screen& screen, const Font& font, BlinkPhase phase);
 // The same for the text rows `first_row` to `last_row` (from 1), over what `image` holds there.
+template <int Channels>
 void DrawLiveRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
-                  int last_row, RgbImage& image);
+                  int last_row, PixelImage<Channels>& image);

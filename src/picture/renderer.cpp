@@ -26,18 +26,24 @@ bool ShowsNothing(const Cell& cell) {
 
 const Glyph kEmptyGlyph{8, {}};
 
-void DrawGraphics(const Screen& screen, int first_row, int last_row, RgbImage& image) {
+template <int Channels>
+void DrawGraphics(const Screen& screen, int first_row, int last_row, PixelImage<Channels>& image) {
   std::array<Rgb, 16> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteColour(screen.palette[i]);
   for (int y = 16 * (first_row - 1); y < 16 * last_row; ++y) {
-    for (int x = 0; x < Screen::kWidth; ++x) image.Set(x, y, colours[screen.Pixel(x, y) & 15]);
+    const uint8_t* indices = screen.pixels.data() + static_cast<size_t>(y) * Screen::kWidth;
+    uint8_t* pixel = image.Line(y);
+    for (int x = 0; x < Screen::kWidth; ++x, pixel += Channels) {
+      PixelImage<Channels>::Put(pixel, colours[indices[x] & 15]);
+    }
   }
 }
 
 // One cell's share (`part` of `cells`) of a glyph, in the cell's own colour code; a cell the
 // input method composes has a line under it.
-void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int cells, int part,
-                  const Cell& cell, BlinkPhase phase) {
+template <int Channels>
+void DrawCellPart(PixelImage<Channels>& image, int row, int column, const Glyph* glyph, int cells,
+                  int part, const Cell& cell, BlinkPhase phase) {
   const int colour_code = cell.colour;
   if ((colour_code & 16) && phase == BlinkPhase::Hidden) return;
   const bool reverse = colour_code & 8;
@@ -45,19 +51,21 @@ void DrawCellPart(RgbImage& image, int row, int column, const Glyph* glyph, int 
   const int left = 8 * (column - 1);
   const int top = 16 * (row - 1);
   for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool inked = GlyphInk(glyph, cells, 8 * part + x, y) || (cell.composing && y == 15);
+    const unsigned inked = cell.composing && y == 15 ? 0xFFu : GlyphInkRow(glyph, cells, part, y);
+    uint8_t* pixel = image.Line(top + y) + static_cast<size_t>(left) * Channels;
+    for (unsigned bit = 0x80; bit != 0; bit >>= 1, pixel += Channels) {
       if (reverse) {
-        image.Set(left + x, top + y, inked ? kBlack : ink);
-      } else if (inked) {
-        image.Set(left + x, top + y, ink);
+        PixelImage<Channels>::Put(pixel, inked & bit ? kBlack : ink);
+      } else if (inked & bit) {
+        PixelImage<Channels>::Put(pixel, ink);
       }
     }
   }
 }
 
+template <int Channels>
 void DrawTextPlane(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
-                   int last_row, RgbImage& image) {
+                   int last_row, PixelImage<Channels>& image) {
   for (int row = first_row; row <= last_row; ++row) {
     for (int column = 1; column <= Screen::kColumns;) {
       const Cell& first = screen.At(row, column);
@@ -103,8 +111,12 @@ RgbImage RenderScreen(const Screen& screen, const Font& font, BlinkPhase phase) 
   return image;
 }
 
+template <int Channels>
 void RenderRows(const Screen& screen, const Font& font, BlinkPhase phase, int first_row,
-                int last_row, RgbImage& image) {
+                int last_row, PixelImage<Channels>& image) {
   DrawGraphics(screen, first_row, last_row, image);
   DrawTextPlane(screen, font, phase, first_row, last_row, image);
 }
+
+template void RenderRows(const Screen&, const Font&, BlinkPhase, int, int, RgbImage&);
+template void RenderRows(const Screen&, const Font&, BlinkPhase, int, int, RgbaImage&);

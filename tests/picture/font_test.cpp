@@ -98,6 +98,38 @@ TEST(Font, TheBrowsersFontShowsEveryCp932CharacterAsTheSystemFontDoes) {
   EXPECT_EQ(differing, 0);
 }
 
+// A character's glyph is the one of its code point however often and in whatever order the
+// characters are asked for: single bytes, the pairs that start with them, the singles again.
+TEST(Font, ACharactersGlyphIsTheGlyphOfItsCodePointEveryTimeItIsAskedFor) {
+  const Font& font = SystemFont();
+  if (font.Empty()) GTEST_SKIP() << "unifont is not installed";
+  std::vector<std::string> characters;
+  for (int first = 0; first < 256; ++first) characters.emplace_back(1, static_cast<char>(first));
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      characters.push_back({static_cast<char>(first), static_cast<char>(second)});
+    }
+  }
+  for (int first = 0; first < 256; ++first) characters.emplace_back(1, static_cast<char>(first));
+  int differing = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& character : characters) {
+      const auto code = Cp932CharToUnicode(character);
+      const Glyph* wanted = code ? font.Find(*code) : nullptr;
+      const Glyph* found = font.FindCp932(character);
+      if (found != wanted && ++differing <= 5) {
+        ADD_FAILURE() << "round " << round << ", bytes " << std::hex
+                      << static_cast<int>(static_cast<uint8_t>(character[0])) << " "
+                      << (character.size() > 1
+                              ? static_cast<int>(static_cast<uint8_t>(character[1]))
+                              : -1)
+                      << ": " << Described(found) << " against " << Described(wanted);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // A binary font cut short, grown or with a wrong width is no font, with the warning of an
 // unreadable one, rather than glyphs read from beyond the file.
 TEST(Font, ABinaryFontThatIsNotWholeIsEmptyWithAWarning) {

@@ -16,7 +16,7 @@ const kKnowledgePath = '/data/PONIRUN.DTA';
 const kUploadPath = '/tmp/upload.dta';
 const kTeachPath = '/tmp/teach.txt';
 const kLockName = 'ponirun-knowledge';       // held by the tab that talks
-const kStoreLockName = 'ponirun-store';      // held while a tab reads or stores the knowledge
+const kStoreLockName = 'ponirun-store';      // held by the tab that talks, from its read on
 const kStorageTimeoutMs = 5000;
 // Where the knowledge lies in IndexedDB: one record for each file of /data, keyed by its path.
 const kDatabase = { name: '/data', version: 21, store: 'FILE_DATA' };
@@ -125,22 +125,24 @@ const knowledgeStore = (() => {
     });
   }
 
-  async function load() {
+  // The records of /data's files: their paths, contents and times.
+  async function read() {
     await open();
     const transaction = database.transaction([kDatabase.store], 'readonly');
     const ended = ending(transaction);
+    const files = [];
     transaction.objectStore(kDatabase.store).openCursor().onsuccess = (event) => {
       const cursor = event.target.result;
       if (!cursor) return;
       const path = String(cursor.key);
       if (path.startsWith(kKnowledgeFolder + '/') && cursor.value.contents) {
-        FS.writeFile(path, cursor.value.contents);
-        FS.utime(path, cursor.value.timestamp, cursor.value.timestamp);
+        files.push({ path, contents: cursor.value.contents, timestamp: cursor.value.timestamp });
       }
       cursor.continue();
     };
     const problem = await ended;
     if (problem) throw new Error(problem);
+    return files;
   }
 
   // `path` alone, when given: its record put, or deleted when the file is gone. Without it,
@@ -172,13 +174,12 @@ const knowledgeStore = (() => {
     }
   }
 
-  return { load, store };
+  return { read, store };
 })();
 
 const ponirunPage = (() => {
   const canvas = $('screen');
   const context = canvas.getContext('2d');
-  const picture = context.createImageData(640, 400);
   const events = [];
   let wake = null;        // ends the program's wait, while it waits
   let audio = null;       // made when idle; browsers start sound only after a gesture
@@ -237,10 +238,32 @@ const ponirunPage = (() => {
       setTimeout(() => reject(new Error('timed out')), ms))]);
   }
 
-  // Runs `action` while no other tab reads or stores the knowledge.
-  function withStoreLock(action) {
-    return navigator.locks ? navigator.locks.request(kStoreLockName, action) : action();
-  }
+  // This tab's hold of the lock under which a tab reads or stores the knowledge: taken before
+  // the knowledge is read and kept while the tab holds the knowledge, so that a store waits for
+  // no lock; given back when another tab takes over, once the stores under way have ended, and
+  // only then does that tab read.
+  const storeLock = (() => {
+    let taken = null;                // resolves, once the lock is held, with its release
+    let stores = Promise.resolve();  // settles when the stores made under it have ended
+    return {
+      take() {
+        taken = taken || (navigator.locks ? new Promise((held) => {
+          navigator.locks.request(kStoreLockName, () => new Promise(held));
+        }) : Promise.resolve(() => {}));
+        return taken;
+      },
+      run(action) {
+        const ended = taken.then(() => action());
+        stores = Promise.allSettled([stores, ended]);
+        return ended;
+      },
+      give() {
+        if (!taken) return;
+        Promise.all([taken, stores]).then(([release]) => release());
+        taken = null;
+      },
+    };
+  })();
 
   function showOtherTab(text, button, action) {
     $('other-tab-text').textContent = text;
@@ -253,6 +276,7 @@ const ponirunPage = (() => {
   // Another tab took the knowledge: this one stops and offers to take it back.
   function lost() {
     holding = false;
+    storeLock.give();
     events.push({ kind: PageEvent.lost });  // whatever the program is doing
     if (wake) wake();
     allowInput('none');
@@ -281,14 +305,31 @@ const ponirunPage = (() => {
     });
   }
 
+  // The knowledge read from IndexedDB while the program itself loads: once this tab holds the
+  // knowledge and any store of another tab has ended. `held` resolves when this tab holds it,
+  // `files` with /data's files (or fails where the browser keeps nothing).
+  let reading = null;
+  function readKnowledge() {
+    const held = holdLock();
+    const files = held.then(() => {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      return withTimeout(storeLock.take().then(knowledgeStore.read), kStorageTimeoutMs);
+    });
+    files.catch(() => storeLock.give());  // nothing is stored; said when the program opens it
+    reading = { held, files };
+  }
+
   // /data: from IndexedDB when the browser lets the page keep it, else memory that the page
-  // forgets. Read once this tab holds the knowledge and any store of another tab has ended.
+  // forgets.
   async function openKnowledge() {
-    await holdLock();
+    if (!reading) readKnowledge();
+    await reading.held;
     FS.mkdir(kKnowledgeFolder);
     try {
-      if (!window.indexedDB) throw new Error('no IndexedDB');
-      await withTimeout(withStoreLock(knowledgeStore.load), kStorageTimeoutMs);
+      for (const file of await reading.files) {
+        FS.writeFile(file.path, file.contents);
+        FS.utime(file.path, file.timestamp, file.timestamp);
+      }
       kept = true;
     } catch (error) {
       for (const name of FS.readdir(kKnowledgeFolder)) {
@@ -307,7 +348,7 @@ const ponirunPage = (() => {
   async function store(path) {
     if (!kept) return '';
     const problem = holding || !navigator.locks
-      ? await withStoreLock(() => knowledgeStore.store(path)) : 'another tab holds the knowledge';
+      ? await storeLock.run(() => knowledgeStore.store(path)) : 'another tab holds the knowledge';
     if (problem) {
       say('store', Words.storeRefused);
       console.warn('ponirun: not stored: ' + problem);
@@ -392,10 +433,10 @@ const ponirunPage = (() => {
   }
 
   return {
-    // The picture's lines from `top`, `height` of them, as RGBA.
+    // The picture's lines from `top`, `height` of them, out of the whole picture as RGBA (a view
+    // of the program's memory, put on the canvas without a copy).
     draw(rgba, top, height) {
-      picture.data.set(rgba, top * 640 * 4);
-      context.putImageData(picture, 0, 0, 0, top, 640, height);
+      context.putImageData(new ImageData(rgba, 640, 400), 0, 0, 0, top, 640, height);
     },
     text(text) { $('screen-text').textContent = text; },
     bell() {
@@ -493,6 +534,7 @@ const ponirunPage = (() => {
     focusField,
     knowledgeBytes,
     offerUpload,
+    readKnowledge,
     openKnowledge,
   };
 })();
@@ -674,7 +716,26 @@ var Module = {
   }],
 };
 
+// The program's code, compiled from the start of the page's load (index.html preloads it) while
+// the page is laid out and the program's script is read; without the streaming compile (a
+// server that does not say application/wasm) from the bytes.
+function compileProgram() {
+  const bytes = () => fetch('ponirun.wasm', { credentials: 'same-origin' });
+  const code = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(bytes()) : Promise.reject(new Error('no streaming compile'));
+  return code.catch(() => bytes().then((response) => response.arrayBuffer())
+    .then((buffer) => WebAssembly.compile(buffer)));
+}
+
 function startProgram() {
+  const code = compileProgram();
+  Module.instantiateWasm = (imports, receive) => {
+    code.then((compiled) => WebAssembly.instantiate(compiled, imports)).then(receive, (error) => {
+      console.error('ponirun: ' + (error.message || error));
+      ponirunPage.aborted();
+    });
+    return {};
+  };
   const script = document.createElement('script');
   script.src = 'ponirun.js';
   document.body.append(script);
@@ -684,11 +745,13 @@ setUpTyping();
 setUpComposition();
 setUpSound();
 setUpButtons();
-window.addEventListener('resize', fitScreen);
-if (window.visualViewport) visualViewport.addEventListener('resize', keepFieldInSight);
-fitScreen();
+// The knowledge is read and the program loaded before the page's first layout is forced.
 if (location.protocol === 'file:') {
   ponirunPage.say('program', Words.servedOnly);
 } else {
+  ponirunPage.readKnowledge();
   startProgram();
 }
+window.addEventListener('resize', fitScreen);
+if (window.visualViewport) visualViewport.addEventListener('resize', keepFieldInSight);
+fitScreen();

@@ -3,7 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -51,10 +54,10 @@ enum PageEvent {
 constexpr const char* kScreenshotPath = "/tmp/ponirun-screen.png";
 
 // The page's side; `ponirunPage` is its script's object.
-// The picture's lines `top` to `top + height` as RGBA, 640 × 4 bytes a line, as the canvas takes
-// them; `rgba` holds the whole picture.
+// The picture's lines `top` to `top + height` on the canvas, out of `rgba`, the whole picture as
+// RGBA (640 × 4 bytes a line), as the canvas takes it.
 EM_JS(void, PageDraw, (const uint8_t* rgba, int top, int height), {
-  ponirunPage.draw(HEAPU8.subarray(rgba + top * 2560, rgba + (top + height) * 2560), top, height);
+  ponirunPage.draw(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 400 * 4), top, height);
 });
 EM_JS(void, PageText, (const char* utf8), { ponirunPage.text(UTF8ToString(utf8)); });
 EM_JS(void, PageBell, (), { ponirunPage.bell(); });
@@ -72,20 +75,32 @@ EM_JS(int, PageNextEvent, (char* text, int size), {
 // Sleeps until an event comes or `ms` have passed.
 EM_ASYNC_JS(void, PageWait, (int ms), { await ponirunPage.wait(ms); });
 
-// The rows of the text plane as lines of text; a blank cell and a NUL show as a space.
-std::string ScreenText(const Screen& screen) {
-  std::string text;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    std::string bytes;
-    for (int column = 1; column <= Screen::kColumns; ++column) {
-      const unsigned char byte = screen.At(row, column).byte;
-      bytes += byte == 0 ? ' ' : static_cast<char>(byte);
-    }
-    std::string line = Cp932ToUtf8(bytes);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    text += line + "\n";
+// One row of the text plane as a line of text (UTF-8, no line end); a blank cell and a NUL show
+// as a space, and the spaces at its end are left out (no second byte of a pair is a space, so
+// they go before the conversion).
+std::string RowText(const std::array<Cell, Screen::kColumns>& cells) {
+  std::array<char, Screen::kColumns> bytes;
+  size_t length = 0;
+  for (size_t column = 0; column < cells.size(); ++column) {
+    const uint8_t byte = cells[column].byte;
+    bytes[column] = byte == 0 ? ' ' : static_cast<char>(byte);
+    if (bytes[column] != ' ') length = column + 1;
   }
-  return text;
+  return Cp932ToUtf8(std::string_view(bytes.data(), length));
+}
+
+// Whether `size` bytes from `a` and `b` are the same, eight at a time: the picture's planes are
+// compared at every drawing, and the browser's memcmp takes a byte at a time.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t size) {
+  size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + at, 8);
+    std::memcpy(&y, b + at, 8);
+    if (x != y) return false;
+  }
+  return std::equal(a + at, a + size, b + at);
 }
 
 std::optional<Key::Kind> KeyOf(int event) {
@@ -153,8 +168,8 @@ struct WebDevice::Impl {
   Screen drawn_screen;
   BlinkPhase drawn_phase = BlinkPhase::Shown;
   bool drawn = false;
-  RgbImage picture;  // the picture drawn last, row by row as rows change
-  std::vector<uint8_t> rgba = std::vector<uint8_t>(RgbImage::kWidth * RgbImage::kHeight * 4);
+  RgbaImage picture;  // the picture drawn last, row by row as rows change
+  std::array<std::string, Screen::kRows> row_texts;  // the text mirror's rows, as drawn last
 
   void TakeEvents(const Screen& screen) {
     char text_buffer[1024];
@@ -237,14 +252,12 @@ struct WebDevice::Impl {
     int last = -1;
     for (int row = 1; row <= Screen::kRows; ++row) {
       const auto& cells = screen.cells[static_cast<size_t>(row - 1)];
-      const auto pixels = screen.pixels.begin() + static_cast<std::ptrdiff_t>(band * (row - 1));
-      const auto drawn_pixels =
-          drawn_screen.pixels.begin() + static_cast<std::ptrdiff_t>(band * (row - 1));
+      const size_t from = band * static_cast<size_t>(row - 1);
       const bool blinks = std::any_of(cells.begin(), cells.end(),
                                       [](const Cell& cell) { return cell.colour & 16; });
       const bool changed =
           cells != drawn_screen.cells[static_cast<size_t>(row - 1)] ||
-          !std::equal(pixels, pixels + static_cast<std::ptrdiff_t>(band), drawn_pixels) ||
+          !SameBytes(screen.pixels.data() + from, drawn_screen.pixels.data() + from, band) ||
           (caret_moved && (caret_on(screen, row) || caret_on(drawn_screen, row))) ||
           (phase != drawn_phase && (blinks || caret_on(screen, row)));
       if (!changed) continue;
@@ -254,13 +267,36 @@ struct WebDevice::Impl {
     return {first, last};
   }
 
-  // Draws only the rows that changed, and puts only their lines on the canvas.
+  // Draws only the rows that changed, and puts only their lines on the canvas; the text mirror
+  // is made again from the rows of text that changed.
   void Redraw(const Screen& screen) {
     const BlinkPhase phase = blink.PhaseAt(Clock::now());
     const auto [first, last] = ChangedRows(screen, phase);
-    const bool text_changed = !drawn || screen.cells != drawn_screen.cells;
+    bool text_changed = false;
+    if (!drawn || screen.cells != drawn_screen.cells) {
+      // A row that scrolled keeps its text from the row it was drawn in.
+      const auto drawn_texts = row_texts;
+      for (size_t row = 0; row < row_texts.size(); ++row) {
+        const auto& cells = screen.cells[row];
+        if (drawn && cells == drawn_screen.cells[row]) continue;
+        const auto was =
+            drawn ? std::find(drawn_screen.cells.begin(), drawn_screen.cells.end(), cells)
+                  : drawn_screen.cells.end();
+        row_texts[row] = was != drawn_screen.cells.end()
+                             ? drawn_texts[static_cast<size_t>(was - drawn_screen.cells.begin())]
+                             : RowText(cells);
+      }
+      text_changed = true;
+    }
     drawn_screen.cells = screen.cells;
-    drawn_screen.pixels = screen.pixels;
+    if (first <= last) {
+      // The rows outside these hold the same pixels.
+      const size_t from = static_cast<size_t>(16 * (first - 1) * Screen::kWidth);
+      const size_t to = static_cast<size_t>(16 * last * Screen::kWidth);
+      std::copy(screen.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                screen.pixels.begin() + static_cast<std::ptrdiff_t>(to),
+                drawn_screen.pixels.begin() + static_cast<std::ptrdiff_t>(from));
+    }
     drawn_screen.palette = screen.palette;
     drawn_screen.caret_visible = screen.caret_visible;
     drawn_screen.caret_row = screen.caret_row;
@@ -268,18 +304,16 @@ struct WebDevice::Impl {
     drawn_screen.caret_in_composition = screen.caret_in_composition;
     drawn_phase = phase;
     drawn = true;
-    if (first > last) return;
-    DrawLiveRows(screen, SystemFont(), phase, first, last, picture);
-    const size_t from_byte = static_cast<size_t>(16 * (first - 1) * RgbImage::kWidth);
-    const size_t to_byte = static_cast<size_t>(16 * last * RgbImage::kWidth);
-    for (size_t pixel = from_byte; pixel < to_byte; ++pixel) {
-      rgba[4 * pixel] = picture.bytes[3 * pixel];
-      rgba[4 * pixel + 1] = picture.bytes[3 * pixel + 1];
-      rgba[4 * pixel + 2] = picture.bytes[3 * pixel + 2];
-      rgba[4 * pixel + 3] = 255;
+    if (first <= last) {
+      DrawLiveRows(screen, SystemFont(), phase, first, last, picture);
+      PageDraw(picture.bytes.data(), 16 * (first - 1), 16 * (last - first + 1));
     }
-    PageDraw(rgba.data(), 16 * (first - 1), 16 * (last - first + 1));
-    if (text_changed) PageText(ScreenText(screen).c_str());
+    if (text_changed) {
+      std::string text;
+      text.reserve(4 * Screen::kColumns * Screen::kRows);
+      for (const std::string& row : row_texts) text.append(row).push_back('\n');
+      PageText(text.c_str());
+    }
   }
 
   bool EndAsked() const {
