@@ -20,9 +20,11 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr int kKills = 120;
-constexpr int kBurst = 20;              // remember-commands given to each run
-constexpr size_t kRestartAbove = 8000;  // a fresh file once the text area has grown this far
+constexpr int kKills = 120;                 // kills at the least
+constexpr int kMidBurstKills = kKills / 3;  // of them in the middle of a burst, at the least
+constexpr int kMostKills = 10 * kKills;     // a load that lets the runs race ahead needs more tries
+constexpr int kBurst = 20;                  // remember-commands given to each run
+constexpr size_t kRestartAbove = 8000;      // a fresh file once the text area has grown this far
 
 struct Burst {
   std::vector<std::string> lines;  // the stored lines, CP932 with CR LF, in order
@@ -90,7 +92,11 @@ TEST(KillTest, EveryPrintedLearningSurvivesSigkillAtRandomMoments) {
   WriteBytes(path, file);
   std::mt19937 random(7);
   int mid_burst = 0;
-  for (int round = 0; round < kKills; ++round) {
+  // Kills land before, inside or after a burst as the machine's load has it: the runs go on
+  // until enough of them landed inside one, where a line may be caught half written.
+  int round = 0;
+  for (; round < kKills || mid_burst < kMidBurstKills; ++round) {
+    ASSERT_LT(round, kMostKills) << "only " << mid_burst << " kills landed inside a burst";
     SCOPED_TRACE("kill " + std::to_string(round + 1));
     const Burst burst = MakeBurst(serial);
     Program program(Command(path, round), dir.File("stderr"));
@@ -128,11 +134,9 @@ TEST(KillTest, EveryPrintedLearningSurvivesSigkillAtRandomMoments) {
       WriteBytes(path, file);
     }
   }
-  // Most kills should land inside the burst, not before or after it.
-  EXPECT_GE(mid_burst, kKills / 3);
-  RecordProperty("kills", kKills);
+  RecordProperty("kills", round);
   RecordProperty("kills_mid_burst", mid_burst);
-  std::printf("%d kills, %d of them in the middle of a burst (a burst takes %lld ms)\n", kKills,
+  std::printf("%d kills, %d of them in the middle of a burst (a burst takes %lld ms)\n", round,
               mid_burst,
               static_cast<long long>(std::chrono::duration_cast<milliseconds>(burst_time).count()));
 }
