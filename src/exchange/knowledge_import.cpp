@@ -57,7 +57,7 @@ bool IsKnown(DialogueState& state, const SjisString& line, FirstWords& first) {
   SplitWords(state, state);
   for (int i = 1; i <= 5; ++i) state.InputWords[i] = state.Words[i];
   for (int i = 0; i < 3; ++i) first[static_cast<size_t>(i)] = state.InputWords[i + 1].Bytes();
-  ScanForDuplicate(state, 1);
+  ScanForDuplicate(state, state, state, 1);
   return state.MatchFlag == 0;
 }
 

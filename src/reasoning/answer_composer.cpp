@@ -71,7 +71,7 @@ void AnswerTruthQuestion(DialogueState& state) {
   static const SjisString yes = Sjis("はい、そう");
   static const SjisString no = Sjis("いいえ、ちがう");
   SetKeySlots(state, ChainSlotKey(), state.InputWords[2], ChainSlotKey());
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   SayWithEnding(state, state.MatchCount > 0 ? yes : no);
 }
 
@@ -81,7 +81,7 @@ void AnswerPlainStatement(DialogueState& state) {
   static const SjisString thanks = Sjis("へぇー、それじゃあ、おぼえときますね～");
   static const SjisString refusal = Sjis("うそならいわないでよ～");
   SetKeySlots(state, ChainSlotKey(), state.InputWords[2], ChainSlotKey());
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (state.MatchCount > 0) {
     SayWithEnding(state, agreed);
     return;
@@ -94,7 +94,7 @@ void AnswerGeneralQuestion(DialogueState& state) {
   static const SjisString unknown = Sjis("ぽにるん　わからない　それ。　おしえてね！");
   for (int k = 1; k <= 3; ++k) state.KeySlots[k] = QuestionSlot(state, k, ChainSlotKey());
   if (state.KeySlots[2] == ChainSlotKey()) state.KeySlots[2] = state.InputWords[2];
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (!HasRowOtherThan(state, state.InputWords[1])) {
     Say(state, unknown);
     return;
@@ -164,7 +164,7 @@ void ListFullMatches(DialogueState& state) {
 
 void AnswerFullMatchQuestion(DialogueState& state) {
   for (int k = 1; k <= 3; ++k) state.KeySlots[k] = QuestionSlot(state, k, state.InputWords[k]);
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (state.InputWords[1] != WildcardMark() && state.InputWords[2] == VerbIs() &&
       state.InputWords[3] == WildcardMark()) {
     AnswerWhatIs(state);
@@ -178,7 +178,7 @@ void ExplainIsStatement(DialogueState& state) {
   static const SjisString unknown = Sjis("わたし　わからない　それ。　おしえて！");
   SetKeySlots(state, state.InputWords[2], SjisString(), SjisString());
   state.MatchCount = 0;
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (state.MatchCount <= 1 || !HasRowOtherThan(state, state.InputWords[4])) {
     Say(state, unknown);
     return;
@@ -192,7 +192,7 @@ void ExplainOtherStatement(DialogueState& state) {
   static const SjisString unknown = Sjis("ぽにるん　わからない　それ。　おしえて！");
   SetKeySlots(state, state.InputWords[4], SjisString(), SjisString());
   state.MatchCount = 0;
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (state.MatchCount > 0) {
     state.PickIndex = DrawRow(state, state.MatchCount);
     SayReason(state, state.InputWords[4]);
@@ -200,7 +200,7 @@ void ExplainOtherStatement(DialogueState& state) {
   }
   SetKeySlots(state, ChainSlotKey(), SjisString(), SjisString());
   state.MatchCount = 0;
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   // This search finds at least the sentence that supported the statement.
   if (state.MatchCount <= 1) {
     Say(state, unknown);
@@ -223,7 +223,7 @@ void AnswerReasonQuestion(DialogueState& state) {
     ShowStatusMark(state, ThinkingMark());
   }
   SetKeySlots(state, ChainSlotKey(), state.InputWords[3], ChainSlotKey());
-  CollectChainMatches(state);
+  CollectChainMatches(state, state, state);
   if (state.MatchCount == 0) {
     ConfirmAndLearn(state, question, state.InputWords[2], state.InputWords[3], state.InputWords[4],
                     thanks, refusal);
@@ -237,7 +237,7 @@ void AnswerReasonQuestion(DialogueState& state) {
 }  // namespace
 
 void ComposeAnswer(DialogueState& state) {
-  PrepareChains(state);
+  PrepareChains(state, state, state);
   state.MatchCount = 0;
   switch (state.SentenceType) {
     case SentenceCode::TruthQuestion:

@@ -20,8 +20,8 @@ const SjisString& OpeningBracket() {
   return text;
 }
 
-bool HoldsClause(const DialogueState& state, int row) {
-  return LeftPart(state.ChainTable(row, 1), 2) == OpeningBracket();
+bool HoldsClause(const TurnPart& turn, int row) {
+  return LeftPart(turn.ChainTable(row, 1), 2) == OpeningBracket();
 }
 
 // A part of a clause without its bracket; a part too short to hold one gives nothing.
@@ -36,20 +36,20 @@ SjisString WithoutLastTwoBytes(const SjisString& part) {
 }
 
 // The list of a row: column 1 always, then up to the first empty column.
-std::vector<SjisString> ChainList(const DialogueState& state, int row) {
-  std::vector<SjisString> list{state.ChainTable(row, 1)};
-  for (int column = 2; column <= kLastColumn && !state.ChainTable(row, column).Empty(); ++column) {
-    list.push_back(state.ChainTable(row, column));
+std::vector<SjisString> ChainList(const TurnPart& turn, int row) {
+  std::vector<SjisString> list{turn.ChainTable(row, 1)};
+  for (int column = 2; column <= kLastColumn && !turn.ChainTable(row, column).Empty(); ++column) {
+    list.push_back(turn.ChainTable(row, column));
   }
   return list;
 }
 
 // Row 0 becomes the predicate list in row 1: columns 0 to 256 move, the columns after them
 // keep what they hold in both rows.
-void MoveLonePredicate(DialogueState& state) {
+void MoveLonePredicate(TurnPart& turn) {
   for (int column = 0; column < kClearedColumns; ++column) {
-    state.ChainTable(1, column) = state.ChainTable(0, column);
-    state.ChainTable(0, column) = SjisString();
+    turn.ChainTable(1, column) = turn.ChainTable(0, column);
+    turn.ChainTable(0, column) = SjisString();
   }
 }
 
@@ -67,73 +67,73 @@ ChainSide MarkedSide(const SjisString& mark) {
   return side == 2 ? ChainSide::Subject : ChainSide::Predicate;
 }
 
-void SeedChain(DialogueState& state) {
+void SeedChain(TurnPart& turn, SearchScratch& scratch) {
   // The first key of a turn starts the clause rows afresh.
-  if (state.ChainDepth == 0) {
-    for (int row = 0; row < decltype(state.ClauseMiddles)::kSize; ++row)
-      state.ClauseMiddles[row].reset();
+  if (turn.ChainDepth == 0) {
+    for (int row = 0; row < decltype(turn.ClauseMiddles)::kSize; ++row)
+      turn.ClauseMiddles[row].reset();
   }
-  std::string parts[6] = {{}, {}, {}, {}, state.Pattern[4].Bytes(), state.Pattern[5].Bytes()};
-  state.WordCount = 1;
-  for (const char byte : state.ChainKey.Bytes()) {
+  std::string parts[6] = {{}, {}, {}, {}, scratch.Pattern[4].Bytes(), scratch.Pattern[5].Bytes()};
+  scratch.WordCount = 1;
+  for (const char byte : turn.ChainKey.Bytes()) {
     if (byte == ' ') {
-      ++state.WordCount;
-    } else if (state.WordCount <= 5) {  // parts past the fifth have no slot
-      parts[state.WordCount] += byte;
+      ++scratch.WordCount;
+    } else if (scratch.WordCount <= 5) {  // parts past the fifth have no slot
+      parts[scratch.WordCount] += byte;
     }
   }
-  for (int k = 1; k <= 5; ++k) state.Pattern[k] = SjisString(parts[k]);
+  for (int k = 1; k <= 5; ++k) scratch.Pattern[k] = SjisString(parts[k]);
 
-  const int row = state.ChainDepth;
-  if (state.WordCount == 1) {
-    state.ChainTable(row, 0) = SideMark(state.ChainSide);
-    state.ChainTable(row, 1) = state.ChainKey;
-    state.ClauseMiddles[row].reset();
-    state.ChainDepth += 1;
-  } else if (state.WordCount == 3) {
-    state.ChainTable(row, 0) = SideMark(state.ChainSide);
-    state.ChainTable(row, 1) = state.ChainKey;
+  const int row = turn.ChainDepth;
+  if (scratch.WordCount == 1) {
+    turn.ChainTable(row, 0) = SideMark(turn.ChainSide);
+    turn.ChainTable(row, 1) = turn.ChainKey;
+    turn.ClauseMiddles[row].reset();
+    turn.ChainDepth += 1;
+  } else if (scratch.WordCount == 3) {
+    turn.ChainTable(row, 0) = SideMark(turn.ChainSide);
+    turn.ChainTable(row, 1) = turn.ChainKey;
     static const SjisString first_part_mark("2");
     static const SjisString last_part_mark("0");
-    state.ChainTable(row + 1, 0) = first_part_mark;
-    state.ChainTable(row + 1, 1) = WithoutFirstTwoBytes(state.Pattern[1]);
-    state.ChainTable(row + 2, 0) = last_part_mark;
-    state.ChainTable(row + 2, 1) = WithoutLastTwoBytes(state.Pattern[3]);
-    state.ClauseMiddles[row] = state.Pattern[2];
-    state.ClauseMiddles[row + 1].reset();
-    state.ClauseMiddles[row + 2].reset();
-    state.ChainDepth += 3;
+    turn.ChainTable(row + 1, 0) = first_part_mark;
+    turn.ChainTable(row + 1, 1) = WithoutFirstTwoBytes(scratch.Pattern[1]);
+    turn.ChainTable(row + 2, 0) = last_part_mark;
+    turn.ChainTable(row + 2, 1) = WithoutLastTwoBytes(scratch.Pattern[3]);
+    turn.ClauseMiddles[row] = scratch.Pattern[2];
+    turn.ClauseMiddles[row + 1].reset();
+    turn.ClauseMiddles[row + 2].reset();
+    turn.ChainDepth += 3;
   } else {
-    state.NotUnderstood = true;
+    turn.NotUnderstood = true;
   }
 }
 
-void PrepareChains(DialogueState& state) {
-  if (state.ChainTable(1, 0).Empty() && state.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
-    MoveLonePredicate(state);
-    state.ClauseMiddles[1] = state.ClauseMiddles[0];
-    state.ClauseMiddles[0].reset();
-    state.ChainDepth = 2;
+void PrepareChains(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch) {
+  if (turn.ChainTable(1, 0).Empty() && turn.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
+    MoveLonePredicate(turn);
+    turn.ClauseMiddles[1] = turn.ClauseMiddles[0];
+    turn.ClauseMiddles[0].reset();
+    turn.ChainDepth = 2;
   }
-  for (int row = 0; row < state.ChainDepth; ++row) ExpandChainRow(state, row);
-  CombineClauses(state);
+  for (int row = 0; row < turn.ChainDepth; ++row) ExpandChainRow(knowledge, turn, row);
+  CombineClauses(turn, scratch);
 }
 
-void ExpandChainRow(DialogueState& state, int row) {
-  state.ChainSide = MarkedSide(state.ChainTable(row, 0));
-  const int side = static_cast<int>(state.ChainSide);
+void ExpandChainRow(KnowledgePart& knowledge, TurnPart& turn, int row) {
+  turn.ChainSide = MarkedSide(turn.ChainTable(row, 0));
+  const int side = static_cast<int>(turn.ChainSide);
   const size_t key_slot = static_cast<size_t>(2 - side);  // subjects for 2, predicates for 0
   const size_t found_slot = static_cast<size_t>(side);
   const KnowledgeIndex* index = nullptr;
   std::vector<char> in_row;          // the stored words among the row's entries
   std::vector<int> entry_words{-1};  // column → the word number of its entry, from column 1
-  const auto& table = std::as_const(state.ChainTable);
+  const auto& table = std::as_const(turn.ChainTable);
   int next = 2;
   int j = 1;  // the entry widened
   while (!table(row, j).Empty()) {
-    if (state.Text->TextLength > 0) {
+    if (knowledge.Text->TextLength > 0) {
       if (index == nullptr) {
-        index = &CurrentKnowledgeIndex(state);
+        index = &CurrentKnowledgeIndex(knowledge);
         in_row.assign(index->words.size(), 0);
         entry_words.push_back(index->WordNumber(table(row, 1).View()));
         if (entry_words[1] >= 0) in_row[static_cast<size_t>(entry_words[1])] = 1;
@@ -146,7 +146,7 @@ void ExpandChainRow(DialogueState& state, int row) {
           const SjisString& word = index->words[static_cast<size_t>(found)];
           // The first free column may hold what an earlier turn left there.
           if (table(row, next) == word) continue;
-          state.ChainTable(row, next) = word;
+          turn.ChainTable(row, next) = word;
           in_row[static_cast<size_t>(found)] = 1;
           entry_words.push_back(found);
           ++next;
@@ -157,9 +157,9 @@ void ExpandChainRow(DialogueState& state, int row) {
     ++j;
   }
   // The entry widened last, or the empty one the row ended at.
-  state.ChainKey = table(row, j);
+  turn.ChainKey = table(row, j);
   // The numbers of the entries, for the searches of the turn.
-  ChainRowWords& numbered = state.ChainWords[row];
+  ChainRowWords& numbered = turn.ChainWords[row];
   if (index == nullptr) {
     numbered.text_generation = -1;
     return;
@@ -176,36 +176,36 @@ void ExpandChainRow(DialogueState& state, int row) {
     numbers.push_back(same ? before : index->WordNumber(entry.View()));
   }
   numbered.of_column = std::move(numbers);
-  numbered.writes = state.ChainTable.Writes(row);
-  numbered.text_generation = state.Text.Generation();
+  numbered.writes = turn.ChainTable.Writes(row);
+  numbered.text_generation = knowledge.Text.Generation();
 }
 
-void CombineClauses(DialogueState& state) {
+void CombineClauses(TurnPart& turn, SearchScratch& scratch) {
   static const SjisString blank = Sjis(" ");
   static const SjisString closing_bracket = Sjis("」");
   for (int row = 0; row <= 3; ++row) {
-    if (!HoldsClause(state, row)) continue;
+    if (!HoldsClause(turn, row)) continue;
     // A seeded clause keeps its own middle part; any other row takes the last key's.
-    const SjisString middle = state.ClauseMiddles[row].value_or(state.Pattern[2]);
-    const std::vector<SjisString> subjects = ChainList(state, row + 1);
-    const std::vector<SjisString> predicates = ChainList(state, row + 2);
+    const SjisString middle = turn.ClauseMiddles[row].value_or(scratch.Pattern[2]);
+    const std::vector<SjisString> subjects = ChainList(turn, row + 1);
+    const std::vector<SjisString> predicates = ChainList(turn, row + 2);
     int out = 1;
     for (const SjisString& x : subjects) {
       for (const SjisString& y : predicates) {
         if (out > kLastColumn) break;
-        state.ChainTable(row, out) =
+        turn.ChainTable(row, out) =
             OpeningBracket() + x + blank + middle + blank + y + closing_bracket;
         ++out;
       }
     }
   }
-  if (!HoldsClause(state, 0)) return;
-  if (state.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
+  if (!HoldsClause(turn, 0)) return;
+  if (turn.ChainTable(0, 0) == SideMark(ChainSide::Predicate)) {
     // A clause predicate seeded alone becomes the predicate list by the move of a lone word.
-    MoveLonePredicate(state);
+    MoveLonePredicate(turn);
     return;
   }
   for (int column = 0; column < kClearedColumns; ++column) {
-    state.ChainTable(1, column) = state.ChainTable(3, column);
+    turn.ChainTable(1, column) = turn.ChainTable(3, column);
   }
 }

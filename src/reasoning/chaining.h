@@ -15,14 +15,14 @@
 // takes two rows, its first part marked "2" and its last part "0". Advances ChainDepth, leaves the
 // parts of the key in Pattern and their count in WordCount, and sets NotUnderstood for a key it
 // cannot use.
-void SeedChain(DialogueState& state);
+void SeedChain(TurnPart& turn, SearchScratch& scratch);
 // Widens every seeded row through the stored "は" sentences and leaves the subject list in
 // row 0 and the predicate list in row 1, each ending at its first empty column after column 1.
 // Uses ChainKey, ChainSide, Words and ReadPos as working fields.
-void PrepareChains(DialogueState& state);
+void PrepareChains(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch);
 // Appends to row `row` every word reached from its entries through "は" sentences, in the
 // order found: what a subject is for a row marked 2, what is a predicate for one marked 0.
-void ExpandChainRow(DialogueState& state, int row);
+void ExpandChainRow(KnowledgePart& knowledge, TurnPart& turn, int row);
 // Rebuilds the rows of a quoted clause as clauses of every first part with every last part,
 // around the middle part SeedChain left in Pattern(2).
-void CombineClauses(DialogueState& state);
+void CombineClauses(TurnPart& turn, SearchScratch& scratch);

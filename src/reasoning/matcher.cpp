@@ -15,31 +15,32 @@ constexpr int kLastChainColumn = decltype(DialogueState::ChainTable)::kColumns -
 
 // The numbers the widening gave the entries of chain row `row`, if the row and the knowledge
 // have not changed since.
-const ChainRowWords* NumberedChainRow(const DialogueState& state, int row) {
-  const ChainRowWords& numbered = state.ChainWords[row];
-  const bool holds = numbered.text_generation == state.Text.Generation() &&
-                     numbered.writes == state.ChainTable.Writes(row);
+const ChainRowWords* NumberedChainRow(const KnowledgePart& knowledge, const TurnPart& turn,
+                                      int row) {
+  const ChainRowWords& numbered = turn.ChainWords[row];
+  const bool holds = numbered.text_generation == knowledge.Text.Generation() &&
+                     numbered.writes == turn.ChainTable.Writes(row);
   return holds ? &numbered : nullptr;
 }
 
 // The patterns a slot takes in the passes over chain row `row`: column 1, then every entry up
 // to the first empty column; a slot that is no "*" keeps its own text in every pass.
-std::vector<PassPattern> ChainSlotPatterns(const DialogueState& state, int row,
-                                           const SjisString& key) {
+std::vector<PassPattern> ChainSlotPatterns(const KnowledgePart& knowledge, const TurnPart& turn,
+                                           int row, const SjisString& key) {
   const bool chained = key == ChainSlotKey();
-  const ChainRowWords* numbered = chained ? NumberedChainRow(state, row) : nullptr;
+  const ChainRowWords* numbered = chained ? NumberedChainRow(knowledge, turn, row) : nullptr;
   const size_t known = numbered != nullptr ? numbered->of_column.size() : 0;
   std::vector<PassPattern> patterns;
   for (int column = 1;
-       column == 1 || (column <= kLastChainColumn && !state.ChainTable(row, column).Empty());
+       column == 1 || (column <= kLastChainColumn && !turn.ChainTable(row, column).Empty());
        ++column) {
     if (!chained) {
       patterns.push_back({&key});
     } else if (static_cast<size_t>(column) <= known) {
       patterns.push_back(
-          {&state.ChainTable(row, column), numbered->of_column[static_cast<size_t>(column - 1)]});
+          {&turn.ChainTable(row, column), numbered->of_column[static_cast<size_t>(column - 1)]});
     } else {
-      patterns.push_back({&state.ChainTable(row, column)});
+      patterns.push_back({&turn.ChainTable(row, column)});
     }
   }
   return patterns;
@@ -69,15 +70,18 @@ void MatchSlot(const KnowledgePart& knowledge, const TurnPart& turn, SearchScrat
   if (fits) scratch.MatchFlag = -1;
 }
 
-void CollectMatches(DialogueState& state) {
-  SearchPasses(state, {{&state.Pattern[1]}}, state.Pattern[2], {{&state.Pattern[3]}});
+void CollectMatches(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch) {
+  SearchPasses(knowledge, turn, scratch, {{&scratch.Pattern[1]}}, scratch.Pattern[2],
+               {{&scratch.Pattern[3]}});
 }
 
-void CollectChainMatches(DialogueState& state) {
-  const std::vector<PassPattern> subjects = ChainSlotPatterns(state, 0, state.KeySlots[1]);
-  const std::vector<PassPattern> predicates = ChainSlotPatterns(state, 1, state.KeySlots[3]);
-  SearchPasses(state, subjects, state.KeySlots[2], predicates);
-  state.Pattern[1] = *subjects.back().text;
-  state.Pattern[2] = state.KeySlots[2];
-  state.Pattern[3] = *predicates.back().text;
+void CollectChainMatches(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch) {
+  const std::vector<PassPattern> subjects =
+      ChainSlotPatterns(knowledge, turn, 0, scratch.KeySlots[1]);
+  const std::vector<PassPattern> predicates =
+      ChainSlotPatterns(knowledge, turn, 1, scratch.KeySlots[3]);
+  SearchPasses(knowledge, turn, scratch, subjects, scratch.KeySlots[2], predicates);
+  scratch.Pattern[1] = *subjects.back().text;
+  scratch.Pattern[2] = scratch.KeySlots[2];
+  scratch.Pattern[3] = *predicates.back().text;
 }

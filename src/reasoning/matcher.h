@@ -1,7 +1,6 @@
 // reasoning/matcher.h — deciding which stored sentences fit a three-slot pattern.
 #pragma once
 
-struct DialogueState;
 struct KnowledgePart;
 struct SearchScratch;
 struct TurnPart;
@@ -15,8 +14,8 @@ void MatchSlot(const KnowledgePart& knowledge, const TurnPart& turn, SearchScrat
 // Appends to Matches, from MatchCount on and up to its last row, every stored sentence that
 // fits all three slots of Pattern, in text order. Does not reset MatchCount; leaves MatchFlag
 // as the verdict on the last stored sentence.
-void CollectMatches(DialogueState& state);
+void CollectMatches(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch);
 // CollectMatches once for every combination of a chain row 1 entry (outer) with a row 0 entry
 // (inner), a KeySlots slot that holds the chain key taking the entry and any other keeping its
 // own text; leaves Pattern as the last combination. Does not reset MatchCount.
-void CollectChainMatches(DialogueState& state);
+void CollectChainMatches(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch);

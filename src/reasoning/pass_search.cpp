@@ -100,18 +100,18 @@ ListsByKey PassesOfPatterns(const SlotPatterns& patterns) {
   return ListsByKey::Gather(patterns.Count(), pattern_passes);
 }
 
-void AppendRow(DialogueState& state, const KnowledgeIndex& index, int sentence) {
+void AppendRow(SearchScratch& scratch, const KnowledgeIndex& index, int sentence) {
   const std::array<int, 3>& words = index.sentence_words[static_cast<size_t>(sentence)];
   for (int k = 1; k <= 3; ++k) {
-    state.Matches(state.MatchCount, k) =
+    scratch.Matches(scratch.MatchCount, k) =
         index.words[static_cast<size_t>(words[static_cast<size_t>(k - 1)])];
   }
-  ++state.MatchCount;
+  ++scratch.MatchCount;
 }
 
 // Fills the table from one predicate pass whose rows do not all fit: its subject passes in
 // order, each with the candidates it fits in text order.
-void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
+void FillFromSubjectPasses(SearchScratch& scratch, const KnowledgeIndex& index,
                            const SlotPatterns& subjects, const std::vector<int>& candidates) {
   std::vector<char> wanted(static_cast<size_t>(index.sentence_count), 0);
   for (const int s : candidates) wanted[static_cast<size_t>(s)] = 1;
@@ -127,8 +127,8 @@ void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
       made[static_cast<size_t>(pattern)] = 1;
     }
     for (const int s : rows) {
-      AppendRow(state, index, s);
-      if (state.MatchCount >= kMatchRows) return;
+      AppendRow(scratch, index, s);
+      if (scratch.MatchCount >= kMatchRows) return;
     }
   }
 }
@@ -136,9 +136,10 @@ void FillFromSubjectPasses(DialogueState& state, const KnowledgeIndex& index,
 // Appends what the passes collect, predicate passes outside, subject passes inside, sentences
 // in text order innermost, until the table is full. Only sentences that fit the verb, some
 // subject pattern and the predicate pattern of a pass are looked at.
-void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const SlotPatterns& subjects,
-                    const std::vector<char>& verb_fits, const SlotPatterns& predicates) {
-  if (state.MatchCount >= kMatchRows) return;
+void AppendPassRows(SearchScratch& scratch, const KnowledgeIndex& index,
+                    const SlotPatterns& subjects, const std::vector<char>& verb_fits,
+                    const SlotPatterns& predicates) {
+  if (scratch.MatchCount >= kMatchRows) return;
   const int sentences = index.sentence_count;
   assert(verb_fits.size() == static_cast<size_t>(sentences));
   std::vector<char> fits_a_subject(static_cast<size_t>(sentences), 0);
@@ -179,8 +180,8 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
     }
     long found = 0;
     for (const int s : candidates) found += subject_passes_of[static_cast<size_t>(s)];
-    if (found >= kMatchRows - state.MatchCount) {
-      FillFromSubjectPasses(state, index, subjects, candidates);
+    if (found >= kMatchRows - scratch.MatchCount) {
+      FillFromSubjectPasses(scratch, index, subjects, candidates);
       return;
     }
     rows.clear();
@@ -190,34 +191,35 @@ void AppendPassRows(DialogueState& state, const KnowledgeIndex& index, const Slo
       }
     }
     std::sort(rows.begin(), rows.end());
-    for (const auto& [pass, s] : rows) AppendRow(state, index, s);
+    for (const auto& [pass, s] : rows) AppendRow(scratch, index, s);
   }
 }
 
 }  // namespace
 
-void SearchPasses(DialogueState& state, const std::vector<PassPattern>& subjects,
-                  const SjisString& verb, const std::vector<PassPattern>& predicates) {
+void SearchPasses(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch,
+                  const std::vector<PassPattern>& subjects, const SjisString& verb,
+                  const std::vector<PassPattern>& predicates) {
   assert(!subjects.empty() && !predicates.empty());  // every search makes one pass at least
-  state.MatchFlag = 0;
-  if (state.Text->TextLength <= 0) return;
-  const KnowledgeIndex& index = CurrentKnowledgeIndex(state);
+  scratch.MatchFlag = 0;
+  if (knowledge.Text->TextLength <= 0) return;
+  const KnowledgeIndex& index = CurrentKnowledgeIndex(knowledge);
   const int sentences = index.sentence_count;
-  const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, state.QueryWords[1]);
-  const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, state.QueryWords[3]);
+  const SlotPatterns subject_patterns = GroupPatterns(index, 1, subjects, turn.QueryWords[1]);
+  const SlotPatterns predicate_patterns = GroupPatterns(index, 3, predicates, turn.QueryWords[3]);
   std::deque<std::vector<int>> worked_out;
   const std::span<const int> verb_list = SentencesFitting(
-      index, 2, verb, index.WordNumber(verb.View()), state.QueryWords[2], worked_out);
+      index, 2, verb, index.WordNumber(verb.View()), turn.QueryWords[2], worked_out);
   std::vector<char> verb_fits(static_cast<size_t>(sentences), 0);
   // A question word in the utterance's verb slot never asks about a "は" sentence.
-  const bool no_is = state.InputWords[2] == WildcardMark();
+  const bool no_is = turn.InputWords[2] == WildcardMark();
   for (const int s : verb_list)
     verb_fits[static_cast<size_t>(s)] = !(no_is && index.is_sentence[static_cast<size_t>(s)]);
-  AppendPassRows(state, index, subject_patterns, verb_fits, predicate_patterns);
+  AppendPassRows(scratch, index, subject_patterns, verb_fits, predicate_patterns);
 
   const bool fits =
       subject_patterns.FitsLastSentence(subject_patterns.of_pass.back(), sentences) &&
       verb_fits[static_cast<size_t>(sentences - 1)] &&
       predicate_patterns.FitsLastSentence(predicate_patterns.of_pass.back(), sentences);
-  if (fits) state.MatchFlag = -1;
+  if (fits) scratch.MatchFlag = -1;
 }

@@ -5,7 +5,9 @@
 
 #include "text/sjis_string.h"
 
-struct DialogueState;
+struct KnowledgePart;
+struct SearchScratch;
+struct TurnPart;
 
 // The pattern of one slot in one pass: its text and, where the caller knows it, the number of
 // the stored word it is (KnowledgeIndex::WordNumber).
@@ -19,5 +21,6 @@ struct PassPattern {
 // pattern and a predicate pattern collects, the predicates in the outer loop and the same verb
 // pattern throughout, appended to Matches up to its last row. Leaves MatchFlag as the last pass
 // leaves it.
-void SearchPasses(DialogueState& state, const std::vector<PassPattern>& subjects,
-                  const SjisString& verb, const std::vector<PassPattern>& predicates);
+void SearchPasses(KnowledgePart& knowledge, TurnPart& turn, SearchScratch& scratch,
+                  const std::vector<PassPattern>& subjects, const SjisString& verb,
+                  const std::vector<PassPattern>& predicates);

@@ -19,7 +19,7 @@ void ReplyToInterjection(DialogueState& state) {
   state.Pattern[2] = VerbIs();
   state.Pattern[3] = SjisString();
   state.MatchCount = 0;
-  CollectMatches(state);
+  CollectMatches(state, state, state);
   if (state.MatchCount > 0) {
     state.PickIndex = DrawRow(state, state.MatchCount);
     Say(state, state.Matches(state.PickIndex, 3));

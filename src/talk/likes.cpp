@@ -81,7 +81,7 @@ void AskAboutLikes(DialogueState& state) {
   state.InputWords[1] = liked;
   state.InputWords[2] = VerbIs();
   state.InputWords[3] = answer;
-  ScanForDuplicate(state, 1);
+  ScanForDuplicate(state, state, state, 1);
   if (state.MatchFlag == 0) {
     Say(state, known);
     return;

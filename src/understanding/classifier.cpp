@@ -65,7 +65,7 @@ void CheckVerbPhrase(DialogueState& state) {
 void Seed(DialogueState& state, const SjisString& key, ChainSide side) {
   state.ChainKey = key;
   state.ChainSide = side;
-  SeedChain(state);
+  SeedChain(state, state);
 }
 
 bool IsFarewell(const SjisString& w1) {
@@ -83,7 +83,7 @@ void TakeRememberCommand(DialogueState& state) {
   state.Kind = TurnKind::Learn;
   state.InputLine =
       MiddlePart(state.InputLine, kFirstByteAfterCommand, ByteLength(state.InputLine)) + LineEnd();
-  ScanForDuplicate(state, 2);
+  ScanForDuplicate(state, state, state, 2);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ void ClassifyUtterance(DialogueState& state) {
   } else if (w1.Empty()) {
     state.Kind = TurnKind::Empty;
   } else {
-    FindInterjection(state);
+    FindInterjection(state, state, state);
     if (state.MatchCount > 0) {
       state.Kind = TurnKind::Interjection;
     } else {

@@ -23,7 +23,7 @@ class ChainingTest : public ::testing::Test {
   void Seed(const char* key, ChainSide side) {
     state_->ChainKey = S(key);
     state_->ChainSide = side;
-    SeedChain(*state_);
+    SeedChain(*state_, *state_);
   }
 
   // Column 0 and the list of the row: column 1, then up to the first empty column.
@@ -111,7 +111,7 @@ TEST_F(ChainingTest, WideningFollowsIsSentencesBreadthFirst) {
     LoadKnowledgeText(*state_, c.text);
     Seed(c.key, c.side);
     Seed("後", ChainSide::Predicate);  // keeps row 1 in use, so row 0 stays where it is
-    PrepareChains(*state_);
+    PrepareChains(*state_, *state_, *state_);
     EXPECT_EQ(RowList(0), Utf8(c.row)) << c.label;
   }
 }
@@ -122,7 +122,7 @@ TEST_F(ChainingTest, PredicateWidensToWhatIsIt) {
       "Ａ　は　Ｂ\r\nＡ　は　Ｃ\r\nＢ　は　Ｄ\r\nＣ　は　Ｄ\r\nＤ　は　Ｅ\r\n　は　Ｅ\r\n");
   Seed("前", ChainSide::Subject);
   Seed("Ｅ", ChainSide::Predicate);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(1), Utf8({" 0", "Ｅ", "Ｄ", "Ｂ", "Ｃ", "Ａ"}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(ChainingTest, NamePairsDoNotWiden) {
   names.NamePairs(0, 1) = S("のんたん");
   names.LastNamePair = 0;
   Seed("あなた", ChainSide::Subject);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "あなた"}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(ChainingTest, LonePredicateMovesToRowOne) {
   Seed("鳥", ChainSide::Predicate);
   EXPECT_EQ(RowList(0), Utf8({" 0", "鳥"}));
   EXPECT_EQ(state_->ChainDepth, 1);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), kEmptyRow);
   EXPECT_EQ(RowList(1), Utf8({" 0", "鳥", "ぽにるん"}));
   EXPECT_EQ(state_->ChainDepth, 2);
@@ -151,7 +151,7 @@ TEST_F(ChainingTest, LonePredicateMovesToRowOne) {
 TEST_F(ChainingTest, SubjectAloneLeavesRowOneEmpty) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
   Seed("ぽにるん", ChainSide::Subject);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "ぽにるん", "鳥"}));
   EXPECT_EQ(RowList(1), kEmptyRow);
   EXPECT_EQ(state_->ChainDepth, 1);
@@ -160,7 +160,7 @@ TEST_F(ChainingTest, SubjectAloneLeavesRowOneEmpty) {
 TEST_F(ChainingTest, ClauseAloneCombinesItsWidenedParts) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
   Seed("「ぽにるん すき タピオカ」", ChainSide::Subject);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
   EXPECT_EQ(RowList(1), kEmptyRow);
   EXPECT_EQ(RowList(2), Utf8({"0", "タピオカ"}));
@@ -170,7 +170,7 @@ TEST_F(ChainingTest, SubjectThenClausePredicate) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\nケーキ　は　タピオカ\r\n");
   Seed("ぽにるん", ChainSide::Subject);
   Seed("「ぽにるん すき タピオカ」", ChainSide::Predicate);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "ぽにるん", "鳥"}));
   // Subject parts vary slowest.
   EXPECT_EQ(RowList(1), Utf8({" 0", "「ぽにるん すき タピオカ」", "「ぽにるん すき ケーキ」",
@@ -182,7 +182,7 @@ TEST_F(ChainingTest, ClauseSubjectKeepsItsOwnMiddlePart) {
   Seed("「ぽにるん すき タピオカ」", ChainSide::Subject);
   Seed("鳥", ChainSide::Predicate);
   EXPECT_EQ(state_->Pattern[2], SjisString());
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
   EXPECT_EQ(RowList(1), Utf8({" 0", "鳥", "ぽにるん"}));
 }
@@ -191,7 +191,7 @@ TEST_F(ChainingTest, TwoClausesEachKeepTheirMiddlePart) {
   Seed("「Ａ すき Ｂ」", ChainSide::Subject);
   Seed("「Ｃ きらい Ｄ」", ChainSide::Predicate);
   EXPECT_EQ(state_->ChainDepth, 6);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「Ａ すき Ｂ」"}));
   EXPECT_EQ(RowList(1), Utf8({" 0", "「Ｃ きらい Ｄ」"}));
 }
@@ -199,7 +199,7 @@ TEST_F(ChainingTest, TwoClausesEachKeepTheirMiddlePart) {
 TEST_F(ChainingTest, ClausePredicateAloneBecomesThePredicateList) {
   LoadKnowledgeText(*state_, "ぽにるん　は　鳥\r\n");
   Seed("「ぽにるん すき タピオカ」", ChainSide::Predicate);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), kEmptyRow);
   EXPECT_EQ(RowList(1), Utf8({" 0", "「ぽにるん すき タピオカ」", "「鳥 すき タピオカ」"}));
 }
@@ -213,7 +213,7 @@ TEST_F(ChainingTest, ClauseMiddlePartsDoNotOutliveTheTurn) {
   // A single word that only looks like a clause takes the middle part of the last split.
   Seed("「Ｃ", ChainSide::Subject);
   Seed("Ｅ Ｆ Ｇ", ChainSide::Predicate);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   EXPECT_EQ(RowList(0), Utf8({" 2", "「Ｅ Ｆ Ｇ Ｆ 」"}));
 }
 
@@ -223,7 +223,7 @@ TEST_F(ChainingTest, RowsTakeNoEntryPastTheLastColumn) {
     text += std::to_string(i) + "　は　" + std::to_string(i + 1) + "\r\n";
   LoadKnowledgeText(*state_, text);
   Seed("1", ChainSide::Subject);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   const List row = RowList(0);
   ASSERT_EQ(row.size(), 512u);
   EXPECT_EQ(row[511], "511");
@@ -240,7 +240,7 @@ TEST_F(ChainingTest, CombinationsTakeNoEntryPastTheLastColumn) {
   }
   LoadKnowledgeText(*state_, text);
   Seed("「s1 v p1」", ChainSide::Subject);
-  PrepareChains(*state_);
+  PrepareChains(*state_, *state_, *state_);
   const List row = RowList(0);
   ASSERT_EQ(row.size(), 512u);
   EXPECT_EQ(row[1], S("「s1 v p1」").Bytes());

@@ -42,7 +42,7 @@ Rows FoundFor(DialogueState& state, const char* p1, const char* p2, const char* 
   state.Pattern[2] = Sjis(p2);
   state.Pattern[3] = Sjis(p3);
   state.MatchCount = 0;
-  CollectMatches(state);
+  CollectMatches(state, state, state);
   Rows rows;
   for (int i = 0; i < state.MatchCount; ++i) {
     rows.push_back(Cp932ToUtf8(state.Matches(i, 1).Bytes()) + "/" +

@@ -154,7 +154,7 @@ TEST_F(MatcherTest, RowsPastTheLastNamePairAreNotRead) {
 TEST_F(MatcherTest, EmptyPatternCollectsEveryStoredSentenceInOrder) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n猫　すき\r\n　は　ｘ\r\n\r\nｙ\r\n");
   SetPattern("", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   // The empty line runs into the next one.
   EXPECT_EQ(Result(),
             Rows({{"鳥", "は", "動物"}, {"猫", "すき", ""}, {"", "は", "ｘ"}, {"\r\nｙ", "", ""}}));
@@ -169,7 +169,7 @@ TEST_F(MatcherTest, CollectsTheStoredWordsAndLeavesTheLastVerdict) {
   state_->ReadPos = 7;
   state_->Words[1] = S("前");
   state_->WordCount = 2;
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"のんたん", "すき", "鳥"}, {"あなた", "すき", "鳥"}}));
   EXPECT_EQ(state_->MatchFlag, 0);
   EXPECT_EQ(state_->ReadPos, 7);
@@ -181,20 +181,20 @@ TEST_F(MatcherTest, QuestionWordInTheVerbSlotSkipsIsSentences) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n鳥　すき　虫\r\n");
   state_->InputWords[2] = S("＊");
   SetPattern("鳥", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"鳥", "すき", "虫"}}));
   SetPattern("鳥", "は", "");
   state_->MatchCount = 0;
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(state_->MatchCount, 0);
 }
 
 TEST_F(MatcherTest, SearchesWithoutResetAccumulate) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n猫　すき　魚\r\n");
   SetPattern("猫", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   SetPattern("鳥", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"猫", "すき", "魚"}, {"鳥", "は", "動物"}}));
 }
 
@@ -203,7 +203,7 @@ TEST_F(MatcherTest, EmptyTextReadsNothing) {
   state_->ReadPos = 40;
   state_->Words[1] = S("前");
   SetPattern("", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(state_->MatchCount, 3);
   EXPECT_EQ(state_->ReadPos, 40);
   EXPECT_EQ(state_->MatchFlag, 0);
@@ -215,10 +215,10 @@ TEST_F(MatcherTest, ResultStopsAtTheLastRowOfTheTable) {
   for (int i = 1; i <= 600; ++i) text += std::to_string(i) + "\r\n";
   LoadKnowledgeText(*state_, text);
   SetPattern("", "", "");
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(state_->MatchCount, 512);
   EXPECT_EQ(state_->Matches(511, 1), SjisString("512"));
-  CollectMatches(*state_);
+  CollectMatches(*state_, *state_, *state_);
   EXPECT_EQ(state_->MatchCount, 512);
   EXPECT_EQ(state_->Matches(511, 1), SjisString("512"));
 }
@@ -228,7 +228,7 @@ TEST_F(MatcherTest, ChainSearchTriesEverySubjectWithEveryPredicate) {
   SetKeySlots("*", "すき", "*");
   SetChainList(0, {"Ｘ", "Ｙ"});
   SetChainList(1, {"Ｐ", "Ｑ"});
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   // Predicates in the outer loop, subjects in the inner one.
   EXPECT_EQ(Result(), Rows({{"Ｘ", "すき", "Ｐ"},
                             {"Ｙ", "すき", "Ｐ"},
@@ -244,7 +244,7 @@ TEST_F(MatcherTest, ChainSearchFindsTheWiderSubject) {
   SetKeySlots("*", "すき", "*");
   SetChainList(0, {"ぽにるん", "鳥"});
   SetChainList(1, {"タピオカ"});
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"鳥", "すき", "タピオカ"}}));
 }
 
@@ -252,7 +252,7 @@ TEST_F(MatcherTest, PlainKeySlotsRepeatTheSearchForEveryChainEntry) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n猫　すき　魚\r\n鳥　すき　虫\r\n");
   SetKeySlots("鳥", "", "");
   SetChainList(0, {"a", "b", "c"});
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"鳥", "は", "動物"},
                             {"鳥", "すき", "虫"},
                             {"鳥", "は", "動物"},
@@ -264,7 +264,7 @@ TEST_F(MatcherTest, PlainKeySlotsRepeatTheSearchForEveryChainEntry) {
 TEST_F(MatcherTest, ChainSearchWithEmptyListsRunsOnce) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n猫　すき　魚\r\n");
   SetKeySlots("*", "", "*");
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"鳥", "は", "動物"}, {"猫", "すき", "魚"}}));
 }
 
@@ -272,7 +272,7 @@ TEST_F(MatcherTest, ChainSearchTakesColumnOneEvenWhenEmpty) {
   LoadKnowledgeText(*state_, "鳥　は　動物\r\n猫　すき　魚\r\n");
   SetKeySlots("*", "", "");
   SetChainList(0, {"", "猫"});
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   EXPECT_EQ(Result(), Rows({{"鳥", "は", "動物"}, {"猫", "すき", "魚"}, {"猫", "すき", "魚"}}));
 }
 
@@ -280,7 +280,7 @@ TEST_F(MatcherTest, ChainSearchOverAFullRowStopsAtItsLastColumn) {
   LoadKnowledgeText(*state_, "a　は　b\r\na　は　c\r\n");
   SetKeySlots("*", "", "");
   SetChainList(0, std::vector<std::string>(511, "a"));
-  CollectChainMatches(*state_);
+  CollectChainMatches(*state_, *state_, *state_);
   EXPECT_EQ(state_->MatchCount, 512);
   EXPECT_EQ(state_->Matches(510, 3), SjisString("b"));
   EXPECT_EQ(state_->Matches(511, 3), SjisString("c"));

@@ -300,7 +300,9 @@ void RunBothAndCompare(StatePair& pair, Indexed indexed, Stepwise stepwise,
 }
 
 void ChainSearchBoth(StatePair& pair, const std::string& label) {
-  RunBothAndCompare(pair, CollectChainMatches, reference::CollectChainMatches, label);
+  RunBothAndCompare(
+      pair, [](DialogueState& s) { CollectChainMatches(s, s, s); }, reference::CollectChainMatches,
+      label);
 }
 
 // Widens the seeded rows in order, as the chains of a turn are prepared.
@@ -309,7 +311,7 @@ void WidenBoth(StatePair& pair, const std::string& label) {
   RunBothAndCompare(
       pair,
       [&](DialogueState& s) {
-        for (int row = 0; row < depth; ++row) ExpandChainRow(s, row);
+        for (int row = 0; row < depth; ++row) ExpandChainRow(s, s, row);
       },
       [&](DialogueState& s) {
         for (int row = 0; row < depth; ++row) reference::ExpandChainRow(s, row);
@@ -337,8 +339,9 @@ TEST(SearchDifferentialTest, SingleSearchesCollectTheSameRows) {
         s.Pattern[k] = s.KeySlots[k] == SjisString("*") ? s.ChainTable(0, 1) : s.KeySlots[k];
       }
     });
-    RunBothAndCompare(pair, CollectMatches, reference::CollectMatches,
-                      "run " + std::to_string(run));
+    RunBothAndCompare(
+        pair, [](DialogueState& s) { CollectMatches(s, s, s); }, reference::CollectMatches,
+        "run " + std::to_string(run));
     if (HasFatalFailure()) return;
   }
 }
@@ -381,7 +384,7 @@ TEST(SearchDifferentialTest, ChainsWidenTheSame) {
       pair.Both([&](DialogueState& s) {
         s.ChainKey = SjisString(key);
         s.ChainSide = side;
-        SeedChain(s);
+        SeedChain(s, s);
       });
     }
     // Leftovers of earlier turns anywhere behind the seeds.
@@ -415,10 +418,10 @@ TEST(SearchDifferentialTest, LongChainsWidenTheSame) {
       LoadText(s, text);
       s.ChainKey = SjisString("0");
       s.ChainSide = ChainSide::Subject;
-      SeedChain(s);
+      SeedChain(s, s);
       s.ChainKey = SjisString(std::to_string(words / 2));
       s.ChainSide = ChainSide::Predicate;
-      SeedChain(s);
+      SeedChain(s, s);
     });
     WidenBoth(pair, "run " + std::to_string(run));
     if (HasFatalFailure()) return;
@@ -448,10 +451,10 @@ TEST(SearchDifferentialTest, WidenedRowsAreSearchedTheSame) {
         s.ChainDepth = 0;
         s.ChainKey = SjisString(subject);
         s.ChainSide = ChainSide::Subject;
-        SeedChain(s);
+        SeedChain(s, s);
         s.ChainKey = SjisString(predicate);
         s.ChainSide = ChainSide::Predicate;
-        SeedChain(s);
+        SeedChain(s, s);
       });
       WidenBoth(pair, label);
       if (HasFatalFailure()) return;
@@ -538,8 +541,9 @@ TEST(SearchDifferentialTest, ALearnedLineJoinsTheFitsThatASearchKept) {
     });
     for (const char* step : {"before", "after"}) {
       pair.Both([](DialogueState& s) { s.MatchCount = 0; });
-      RunBothAndCompare(pair, CollectMatches, reference::CollectMatches,
-                        std::string(c.what) + ", " + step);
+      RunBothAndCompare(
+          pair, [](DialogueState& s) { CollectMatches(s, s, s); }, reference::CollectMatches,
+          std::string(c.what) + ", " + step);
       if (HasFatalFailure()) return;
       if (std::string(step) == "before") {
         const KnowledgeIndex* before = &CurrentKnowledgeIndex(*pair.indexed);
@@ -649,7 +653,7 @@ TEST(SearchDifferentialTest, DuplicateScansStopAtTheSameSentence) {
         s.InputWords[first + k] = SjisString(words[static_cast<size_t>(k)]);
     });
     RunBothAndCompare(
-        pair, [&](DialogueState& s) { ScanForDuplicate(s, first); },
+        pair, [&](DialogueState& s) { ScanForDuplicate(s, s, s, first); },
         [&](DialogueState& s) { reference::ScanForDuplicate(s, first); },
         "run " + std::to_string(run), Reader::kAtEndWithoutDuplicate);
     if (HasFatalFailure()) return;

@@ -46,7 +46,7 @@ TEST_F(InterjectionsTest, FindInterjectionTriesEveryStoredDefinition) {
     SCOPED_TRACE(c.typed);
     Start(c.knowledge);
     state().Words[1] = S(c.typed);
-    FindInterjection(state());
+    FindInterjection(state(), state(), state());
     EXPECT_EQ(state().MatchCount, c.key ? 1 : 0);
     if (c.key) {
       EXPECT_EQ(state().Interjection, S(c.key));
