@@ -70,6 +70,12 @@ def window_before_line(case, n):
     return [line.rstrip() for line in lines[:prompts[n]]] + ["      ＞"]
 
 
+def text_row(picture, row):
+    """The 16 lines of RGB pixels of text row `row` (from 0) of a 640x400 picture."""
+    band = 16 * 640 * 3
+    return picture[row * band:(row + 1) * band]
+
+
 def ends_at_end_of_input(case):
     """Whether the case's input ends without a farewell line (the run ends at its end)."""
     return sum(1 for line in case["expected"][1:] if line.startswith("      ＞")) > len(case["lines"])
@@ -304,11 +310,13 @@ class PageTest(unittest.TestCase):
         run_native(case, self.work, screenshot=native_png)
         native = png_pixels(native_png)
         self.play_case(case)
-        # Every frame drawn from here on is kept; the one that shows the native screenshot
-        # presses the screenshot button at once, during the farewell's pause.
+        # Every frame drawn from here on is kept, in order. Once the rows that blink are known,
+        # the first frame whose other rows show the native screenshot presses the screenshot
+        # button at once, during the farewell's pause, in whichever phase the blinking is.
         self.browser.execute_script("""
             const native = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
-            const frames = window.drawnFrames = new Set();
+            const frames = window.drawnFrames = [];
+            window.blinkingRows = null;
             const put = CanvasRenderingContext2D.prototype.putImageData;
             let pressed = false;
             CanvasRenderingContext2D.prototype.putImageData = function (picture, ...rest) {
@@ -322,21 +330,48 @@ class PageTest(unittest.TestCase):
               for (let i = 0; i < rgb.length; i += 8192) {
                 text += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
               }
-              frames.add(btoa(text));
-              if (!pressed && rgb.every((byte, i) => byte === native[i])) {
-                pressed = true;
-                document.getElementById('screenshot').click();
+              const frame = btoa(text);
+              if (frames[frames.length - 1] !== frame) frames.push(frame);
+              const blinking = window.blinkingRows;
+              if (pressed || !blinking) return;
+              const band = 16 * 640 * 3;
+              for (let row = 0; row < 25; ++row) {
+                if (blinking.includes(row)) continue;
+                for (let i = row * band; i < (row + 1) * band; ++i) {
+                  if (rgb[i] !== native[i]) return;
+                }
               }
+              pressed = true;
+              document.getElementById('screenshot').click();
             };""", base64.b64encode(native).decode())
+        # While she waits for the line, the screen blinks: two frames in turn tell which rows
+        # blink and how each of them looks in both phases.
+        frames = lambda: self.browser.execute_script("return window.drawnFrames")  # noqa: E731
+        self.wait_until(lambda: len(frames()) >= 2, "the screen blinking")
+        idle = [base64.b64decode(frame) for frame in frames()[:2]]
+        blinking = [row for row in range(25) if text_row(idle[0], row) != text_row(idle[1], row)]
+        self.assertTrue(blinking, "no row blinks while she waits")
+        self.browser.execute_script("window.blinkingRows = arguments[0]", blinking)
         self.finish_case(case)
         self.wait_until(lambda: self.visible("talk-again"), "the farewell")
-        frames = self.browser.execute_script("return [...window.drawnFrames]")
-        shown = [base64.b64decode(frame) for frame in frames]
+        shown = [base64.b64decode(frame) for frame in frames()[2:]]
         for n, frame in enumerate(shown):
             with open(os.path.join(self.work, "frame-%d.rgb" % n), "wb") as f:
                 f.write(frame)
-        self.assertTrue(native in shown, "none of the %d frames drawn for the farewell is the "
-                        "native screenshot" % len(shown))
+        # The farewell's frame shows the native screenshot, but for a blinking row drawn in its
+        # other phase: then it is that row as drawn while she waited, and the native row is its
+        # other phase as drawn then.
+        farewell = [frame for frame in shown
+                    if all(text_row(frame, row) == text_row(native, row)
+                           for row in range(25) if row not in blinking)]
+        self.assertTrue(farewell, "none of the %d frames drawn for the farewell shows the native "
+                        "screenshot" % len(shown))
+        for row in blinking:
+            if text_row(farewell[0], row) == text_row(native, row):
+                continue
+            phases = {text_row(idle[0], row), text_row(idle[1], row)}
+            self.assertIn(text_row(farewell[0], row), phases, "row %d" % row)
+            self.assertIn(text_row(native, row), phases, "row %d" % row)
         shots = []
         self.wait_until(lambda: shots.extend(
             n for n in os.listdir(self.downloads) if n.endswith(".png")) or shots,
