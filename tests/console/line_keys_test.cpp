@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -23,6 +24,21 @@ const std::map<std::string, Key::Kind> kPageEventKinds = {
     {"endOrDelete", Key::Kind::EndOrDelete},
 };
 
+// The page's script, web/site/page.js; empty when it cannot be read.
+std::string PageScript() {
+  std::ifstream in(std::string(PONIRUN_TEST_DATA) + "/../web/site/page.js");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The entries of the object the script writes as `name = { … }`; nullopt when it has none.
+std::optional<std::string> PageTable(const std::string& script, const std::string& name) {
+  std::smatch table;
+  if (!std::regex_search(script, table, std::regex(R"(\b)" + name + R"( = \{([^}]*)\})"))) {
+    return std::nullopt;
+  }
+  return table[1];
+}
+
 TEST(LineKeysTest, EachLetterInEitherCase) {
   for (const LineKey& key : kLineKeys) {
     EXPECT_EQ(LineKeyOfLetter(key.letter), key.kind) << key.letter;
@@ -35,15 +51,11 @@ TEST(LineKeysTest, EachLetterInEitherCase) {
 
 // The page spells the Ctrl letters in its script: they must be the console's, no more, no fewer.
 TEST(LineKeysTest, ThePageHasTheSameLetters) {
-  std::ifstream in(std::string(PONIRUN_TEST_DATA) + "/../web/site/page.js");
-  ASSERT_TRUE(in) << "web/site/page.js";
-  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::smatch table;
-  ASSERT_TRUE(std::regex_search(script, table, std::regex(R"(byLetter = \{([^}]*)\})")));
-  const std::string entries = table[1];
+  const std::optional<std::string> entries = PageTable(PageScript(), "byLetter");
+  ASSERT_TRUE(entries) << "no byLetter table in web/site/page.js";
   std::map<char, Key::Kind> page;
   const std::regex entry(R"(([a-z]): PageEvent\.(\w+))");
-  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+  for (auto it = std::sregex_iterator(entries->begin(), entries->end(), entry);
        it != std::sregex_iterator(); ++it) {
     const std::string event = (*it)[2];
     ASSERT_TRUE(kPageEventKinds.contains(event)) << event;
@@ -66,15 +78,12 @@ const std::map<std::string, SilentKey> kPageSilentRoles = {
 // The page names the roles of the keys that deliver nothing: the console's, no more, no fewer,
 // and each of them given to a key.
 TEST(LineKeysTest, ThePageHasTheSameSilentKeys) {
-  std::ifstream in(std::string(PONIRUN_TEST_DATA) + "/../web/site/page.js");
-  ASSERT_TRUE(in) << "web/site/page.js";
-  const std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::smatch table;
-  ASSERT_TRUE(std::regex_search(script, table, std::regex(R"(const SilentKey = \{([^}]*)\})")));
-  const std::string entries = table[1];
+  const std::string script = PageScript();
+  const std::optional<std::string> entries = PageTable(script, "SilentKey");
+  ASSERT_TRUE(entries) << "no SilentKey table in web/site/page.js";
   std::set<SilentKey> page;
   const std::regex entry(R"((\w+): '(\w+)')");
-  for (auto it = std::sregex_iterator(entries.begin(), entries.end(), entry);
+  for (auto it = std::sregex_iterator(entries->begin(), entries->end(), entry);
        it != std::sregex_iterator(); ++it) {
     const std::string name = (*it)[1];
     ASSERT_TRUE(kPageSilentRoles.contains(name)) << name;
