@@ -12,6 +12,7 @@
 #include "picture/png_writer.h"
 #include "picture/renderer.h"
 #include "text/translation.h"
+#include "text/whole_file.h"
 
 namespace {
 
@@ -48,13 +49,7 @@ bool WriteScreenshot(const Screen& screen, const std::string& path, int kept_fd,
     error = Filled(_("cannot write {1}: {2}"), {path, _("it is the knowledge file")});
     return false;
   }
-  bool ok = ftruncate(fd, 0) == 0;
-  for (size_t done = 0; ok && done < png->size();) {
-    const ssize_t put = write(fd, png->data() + done, png->size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    ok = put > 0;
-    if (ok) done += static_cast<size_t>(put);
-  }
+  bool ok = ftruncate(fd, 0) == 0 && WriteAll(fd, *png);
   if (!ok) error = Filled(_("cannot write {1}: {2}"), {path, std::strerror(errno)});
   if (close(fd) != 0 && ok) {
     error = Filled(_("cannot write {1}: {2}"), {path, std::strerror(errno)});

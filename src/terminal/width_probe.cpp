@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "text/whole_file.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -20,16 +22,6 @@ std::optional<int> NumberAt(std::string_view bytes, size_t& at) {
   }
   if (at == start) return std::nullopt;
   return value;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(wrote));
-  }
-  return true;
 }
 
 }  // namespace
